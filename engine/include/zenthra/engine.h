@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zenthra {
+
+// Direction codes, as the window keeps them in Module1::which.
+inline constexpr std::int64_t kCorrToCov = 1;
+inline constexpr std::int64_t kCovToCorr = 2;
+
+// What Calculate is given: the direction and the boxes' texts exactly as they stand.
+struct ConversionRequest {
+    std::int64_t which = 0; // kCorrToCov, kCovToCorr, anything else: no direction chosen
+    std::string dimText;    // dimension of the matrix
+    std::string corrText;   // correlation matrix
+    std::string covText;    // covariance matrix
+    std::string sdText;     // standard deviations, one per line
+};
+
+enum class FocusBox { None, dimFld, corrFld, covFld };
+enum class ResultBox { None, covFld, corrFld };
+
+// Exactly one form is filled: a message (with the box to focus once it is closed), or the new
+// whole text of one result box.
+struct ConversionOutcome {
+    std::string message;
+    FocusBox focusBox = FocusBox::None;
+    ResultBox resultBox = ResultBox::None;
+    std::string resultText; // rows end with CR LF
+
+    [[nodiscard]] bool refused() const noexcept { return !message.empty(); }
+};
+
+// The fixed messages, one per refused check, in the order the checks run.
+namespace messages {
+inline constexpr std::string_view kNoDirection =
+    "Please select either correlation to covariance or covariance to correlation";
+inline constexpr std::string_view kDimension =
+    "Please enter the dimension of the matrix. 2-100 allowed.";
+inline constexpr std::string_view kNoCorrelation = "Enter data for correlation matrix.";
+inline constexpr std::string_view kCorrelationShape =
+    "Check data. Number of rows and columns do not match the dimension specified for the "
+    "correlation matrix.";
+inline constexpr std::string_view kNoStandardDeviations = "Enter standard deviations";
+inline constexpr std::string_view kStandardDeviationShape =
+    "Check data. Number of rows and columns do not match the dimension specified for the "
+    "standard deviation vector.";
+inline constexpr std::string_view kNoCovariance = "Enter data for covariance matrix.";
+inline constexpr std::string_view kCovarianceShape =
+    "Check data. Number of rows and columns do not match the dimension specified for the "
+    "covariance matrix.";
+} // namespace messages
+
+// Checks the request in a fixed order and either refuses it with the first failed check's
+// message or converts. Keeps nothing between calls and never touches a window.
+// A MatrixError raised while reading a text (for instance a word where a number should be)
+// passes through unchanged; no outcome is produced then.
+[[nodiscard]] ConversionOutcome RunConversion(const ConversionRequest& request);
+
+} // namespace zenthra

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <zenthra/number_text.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zenthra {
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr std::string_view kWorkingSeparator = "     "; // five spaces
+inline constexpr std::string_view kResultSeparator = "   ";    // three spaces
+inline constexpr double kVeryLargeThreshold = 999999999.0;
+inline constexpr std::string_view kVeryLargeWarning =
+    "Very large number encountered. Check results and accept with caution.";
+
+// An n by n array of plain values, row by row: the diagonal matrices and the result grids that
+// the conversions write as text.
+class SquareArray {
+public:
+    explicit SquareArray(std::int64_t n) : n_(n), values_(static_cast<std::size_t>(n * n), 0.0) {}
+
+    [[nodiscard]] std::int64_t size() const noexcept { return n_; }
+    [[nodiscard]] double& at(std::int64_t row, std::int64_t column) {
+        return values_[static_cast<std::size_t>(row * n_ + column)];
+    }
+    [[nodiscard]] double at(std::int64_t row, std::int64_t column) const {
+        return values_[static_cast<std::size_t>(row * n_ + column)];
+    }
+    [[nodiscard]] const std::vector<double>& values() const noexcept { return values_; }
+
+private:
+    std::int64_t n_;
+    std::vector<double> values_;
+};
+
+// Every value in the default number-to-text conversion followed by five spaces; CR LF after
+// each row, the last one included.
+[[nodiscard]] std::string WriteWorkingText(const SquareArray& values);
+
+// Every value formatted with the mask followed by three spaces; CR LF after each row.
+[[nodiscard]] std::string WriteResultText(const SquareArray& values, NumberMask mask);
+
+// Reads a result text back as an n by n matrix and returns the matrix's Str, so the box shows
+// exactly the rounded values.
+[[nodiscard]] std::string RenderResult(std::string_view resultText, std::int64_t n);
+
+// True when the value is greater than 999999999; false for that value itself, anything smaller,
+// every negative value and nan.
+[[nodiscard]] bool IsVeryLarge(double value) noexcept;
+
+} // namespace zenthra

@@ -1,0 +1,138 @@
+#include "conversions.h"
+#include "zenthra/engine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zenthra {
+
+namespace {
+
+constexpr double kMinDimension = 2.0;
+constexpr double kMaxDimension = 100.0;
+constexpr std::size_t kMinDataCharacters = 2;
+
+bool IsSpace(std::string_view text, std::size_t i, std::size_t& length) {
+    const char c = text[i];
+    length = 1;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+        return true;
+    }
+    length = 2; // the no-break space U+00A0
+    return static_cast<unsigned char>(c) == 0xC2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) == 0xA0;
+}
+
+std::string_view Trim(std::string_view text) {
+    std::size_t length = 0;
+    while (!text.empty() && IsSpace(text, 0, length)) {
+        text.remove_prefix(length);
+    }
+    while (!text.empty()) {
+        const std::size_t last = text.size() - 1;
+        if (IsSpace(text, last, length)) {
+            text.remove_suffix(1);
+        } else if (last >= 1 && IsSpace(text, last - 1, length) && length == 2) {
+            text.remove_suffix(2);
+        } else {
+            break;
+        }
+    }
+    return text;
+}
+
+// The value of the decimal number at the start of the text, 0 when it does not begin with one
+// ("7abc" is 7, "2.9" is 2.9, "abc", "inf" and "" are 0).
+double LeadingNumber(std::string_view text) {
+    std::size_t start = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        start = 1;
+    }
+    const bool digitFollows = start < text.size() && (text[start] >= '0' && text[start] <= '9');
+    const bool pointThenDigit = start + 1 < text.size() && text[start] == '.' &&
+                                text[start + 1] >= '0' && text[start + 1] <= '9';
+    if (!digitFollows && !pointThenDigit) {
+        return 0.0; // also keeps from_chars from reading "inf" or "nan"
+    }
+    double value = 0.0;
+    const char* begin = text.data() + start;
+    const auto result =
+        std::from_chars(begin, text.data() + text.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        return 1e300; // an absurdly long number is out of range whichever way it is read
+    }
+    return (start == 1 && text[0] == '-') ? -value : value;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count; // UTF-8 continuation bytes belong to the character before them
+        }
+    }
+    return count;
+}
+
+ConversionOutcome Refuse(std::string_view message, FocusBox focus) {
+    ConversionOutcome outcome;
+    outcome.message = std::string(message);
+    outcome.focusBox = focus;
+    return outcome;
+}
+
+ConversionOutcome Result(ResultBox box, std::string text) {
+    ConversionOutcome outcome;
+    outcome.resultBox = box;
+    outcome.resultText = std::move(text);
+    return outcome;
+}
+
+bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
+    return NumRows(matrix) == rows && NumColumns(matrix) == columns;
+}
+
+ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
+    if (CharacterCount(request.corrText) < kMinDataCharacters) {
+        return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
+    }
+    const Matrix correlation(n, n, request.corrText);
+    if (!HasShape(correlation, n, n)) {
+        return Refuse(messages::kCorrelationShape, FocusBox::None);
+    }
+    if (CharacterCount(request.sdText) < kMinDataCharacters) {
+        return Refuse(messages::kNoStandardDeviations, FocusBox::None);
+    }
+    const Matrix deviations(n, 1, request.sdText);
+    if (!HasShape(deviations, n, 1)) {
+        return Refuse(messages::kStandardDeviationShape, FocusBox::None);
+    }
+    return Result(ResultBox::covFld, CorrelationToCovariance(correlation, deviations, n));
+}
+
+ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
+    if (CharacterCount(request.covText) < kMinDataCharacters) {
+        return Refuse(messages::kNoCovariance, FocusBox::covFld);
+    }
+    const Matrix covariance(n, n, request.covText);
+    if (!HasShape(covariance, n, n)) {
+        return Refuse(messages::kCovarianceShape, FocusBox::None);
+    }
+    return Result(ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
+}
+
+} // namespace
+
+ConversionOutcome RunConversion(const ConversionRequest& request) {
+    if (request.which != kCorrToCov && request.which != kCovToCorr) {
+        return Refuse(messages::kNoDirection, FocusBox::None);
+    }
+    const double dimension = LeadingNumber(Trim(request.dimText));
+    if (dimension < kMinDimension || dimension > kMaxDimension) {
+        return Refuse(messages::kDimension, FocusBox::dimFld);
+    }
+    const auto n = static_cast<std::int64_t>(std::trunc(dimension));
+    return request.which == kCorrToCov ? CorrToCov(request, n) : CovToCorr(request, n);
+}
+
+} // namespace zenthra

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "zenthra/matrix_error.h"
+#include "zenthra/matrix_export.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zenthra {
+
+// A dense matrix of doubles, stored row by row. Rows and columns are numbered from 0.
+class ZENTHRA_MATRIX_EXPORT Matrix {
+public:
+    // Reads a matrix from text (the grammar is in zenthra/reader.h). The shape is the one the
+    // text holds: numberOfRows and numberOfColumns say what the caller expects but never override
+    // it, so a caller can compare NumRows/NumColumns with what it expected and refuse a wrongly
+    // shaped text with its own message.
+    // Throws MatrixError when a token is not a number or the rows differ in length.
+    Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns, std::string_view matrixString);
+
+    // The value at (rowIndex, columnIndex). Throws MatrixError outside the matrix.
+    [[nodiscard]] double Element(std::int64_t rowIndex, std::int64_t columnIndex) const;
+
+    // The ordinary product this * x; neither operand changes. Throws MatrixError when the
+    // number of columns of this differs from the number of rows of x.
+    [[nodiscard]] Matrix Operator_Multiply(const Matrix& x) const;
+
+    // The whole matrix as text that reads back to exactly the same values: each value in its
+    // shortest exact decimal form, padded with trailing zeros to the same number of decimals,
+    // right-aligned in columns three spaces apart, every row ended by CR LF. Negative zero shows
+    // as 0; magnitudes from 1e21 up or below 1e-5 are written with an exponent; infinities and
+    // not-a-number values as inf, -inf and nan. An empty matrix gives an empty text.
+    [[nodiscard]] std::string Str() const;
+
+    [[nodiscard]] std::int64_t rowCount() const noexcept { return rows_; }
+    [[nodiscard]] std::int64_t columnCount() const noexcept { return columns_; }
+
+private:
+    Matrix(std::int64_t rows, std::int64_t columns, std::vector<double> values);
+
+    std::int64_t rows_ = 0;
+    std::int64_t columns_ = 0;
+    std::vector<double> values_;
+};
+
+[[nodiscard]] inline Matrix operator*(const Matrix& left, const Matrix& right) {
+    return left.Operator_Multiply(right);
+}
+
+// The shape of a matrix, as module functions.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::int64_t NumRows(const Matrix& theMatrix) noexcept;
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::int64_t NumColumns(const Matrix& theMatrix) noexcept;
+
+} // namespace zenthra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "zenthra/matrix_export.h"
+
+#include <string>
+
+namespace zenthra {
+
+// The default number-to-text conversion: the shortest text that reads back to the same double
+// ("0", "1.4142", "0.7071067811865475", "1e+300", "-0", "inf", "-inf", "nan"). Values a user typed
+// therefore survive a write and a read unchanged.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::string DefaultNumberText(double value);
+
+// The two number masks. Both round the exact binary value to four decimals (ties to even) and put
+// a 0 before the point of a value between -1 and 1; a value that rounds to zero has no minus sign.
+// Integer digits are never cut. Non-finite values are written as inf, -inf and nan.
+enum class NumberMask {
+    Covariance,  // "-###,###,###,###.####": commas between groups of three integer digits
+    Correlation, // "-#.####": no grouping
+};
+
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::string FormatWithMask(double value, NumberMask mask);
+
+} // namespace zenthra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "zenthra/matrix_export.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zenthra {
+
+// Matrix text, as people type it and paste it from papers and spreadsheets.
+//
+// Grammar (locale-independent; the text is UTF-8 or plain ASCII):
+//   - A line ends at CR LF, a lone CR or a lone LF. A line that holds no value holds no row,
+//     wherever it stands (blank lines between rows are skipped).
+//   - Values are separated by blanks: space, tab and the no-break space U+00A0. Blanks before
+//     the first and after the last value of a line are ignored.
+//   - A value is one number (see ParseNumber). Anything else between blanks is an error.
+//   - Every row must hold the same number of values.
+//
+// Runs in time linear in the length of the text, whatever its bytes.
+struct MatrixText {
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    std::vector<double> values; // rows * columns values, row by row
+};
+
+// Reads a whole text. Throws MatrixError, whose text names the place:
+//   - `Row R, value V: "TOKEN" is not a number.` for a token outside the number grammar
+//     (control characters and bytes that are not UTF-8 are shown as \xNN; a long token is cut);
+//   - `Row R has A values, but row 1 has B. Every row needs the same number of values.` for the
+//     first row whose length differs from the first row's.
+// Rows and values are counted from 1 here, as a person counts them.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT MatrixText ReadMatrixText(std::string_view text);
+
+// Parses one whole token as a number, or returns nothing when it is not one.
+//   number   := [+|-] (decimal | "inf" | "infinity" | "nan")       (words in any case)
+//   decimal  := integer ["." [digits]] [exponent] | "." digits [exponent]
+//   integer  := digits | d{1,3} ("," d{3})+      (commas only between groups of three digits)
+//   exponent := (e|E) [+|-] digits
+// So "1,234,567.5", "1.", ".5", "-2e-3" and "NaN" are numbers; "0,5", "1,2,3", "1234,567", ".",
+// "1e", "--1" and "0x10" are not. The value is the double nearest to the decimal (round to
+// nearest even); a value too large for a double is an infinity with its sign, a value too small
+// is zero (or a subnormal) with its sign.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::optional<double> ParseNumber(std::string_view token);
+
+} // namespace zenthra

@@ -1,0 +1,92 @@
+#include "zenthra/matrix.h"
+
+#include "zenthra/reader.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace zenthra {
+
+MatrixError::MatrixError(const std::string& message) : std::runtime_error(message) {}
+
+namespace {
+
+std::size_t ToIndex(std::int64_t value) {
+    return static_cast<std::size_t>(value);
+}
+
+} // namespace
+
+Matrix::Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns,
+               std::string_view matrixString) {
+    // The expected size is only the caller's expectation: the shape comes from the text.
+    static_cast<void>(numberOfRows);
+    static_cast<void>(numberOfColumns);
+    MatrixText read = ReadMatrixText(matrixString);
+    rows_ = static_cast<std::int64_t>(read.rows);
+    columns_ = static_cast<std::int64_t>(read.columns);
+    values_ = std::move(read.values);
+}
+
+Matrix::Matrix(std::int64_t rows, std::int64_t columns, std::vector<double> values)
+    : rows_(rows), columns_(columns), values_(std::move(values)) {}
+
+double Matrix::Element(std::int64_t rowIndex, std::int64_t columnIndex) const {
+    if (rowIndex < 0 || rowIndex >= rows_ || columnIndex < 0 || columnIndex >= columns_) {
+        throw MatrixError("Element (" + std::to_string(rowIndex) + ", " +
+                          std::to_string(columnIndex) + ") is outside a matrix of " +
+                          std::to_string(rows_) + " by " + std::to_string(columns_) + ".");
+    }
+    return values_[ToIndex(rowIndex * columns_ + columnIndex)];
+}
+
+Matrix Matrix::Operator_Multiply(const Matrix& x) const {
+    if (columns_ != x.rows_) {
+        throw MatrixError("Cannot multiply a matrix of " + std::to_string(rows_) + " by " +
+                          std::to_string(columns_) + " with one of " + std::to_string(x.rows_) +
+                          " by " + std::to_string(x.columns_) + ".");
+    }
+    const std::size_t n = ToIndex(rows_);
+    const std::size_t inner = ToIndex(columns_);
+    const std::size_t m = ToIndex(x.columns_);
+
+    // A zero factor may skip its row of x only when that row is all finite: 0 * inf and 0 * nan
+    // are nan, and the product must be the one IEEE arithmetic gives. Skipping the zeros makes
+    // a product with a diagonal matrix cost n * n instead of n * n * n.
+    std::vector<bool> rowFinite(inner, true);
+    for (std::size_t k = 0; k < inner; ++k) {
+        for (std::size_t j = 0; j < m; ++j) {
+            if (!std::isfinite(x.values_[k * m + j])) {
+                rowFinite[k] = false;
+                break;
+            }
+        }
+    }
+
+    std::vector<double> product(n * m, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        double* out = product.data() + i * m;
+        for (std::size_t k = 0; k < inner; ++k) {
+            const double a = values_[i * inner + k];
+            if (a == 0.0 && rowFinite[k]) {
+                continue;
+            }
+            const double* b = x.values_.data() + k * m;
+            for (std::size_t j = 0; j < m; ++j) {
+                out[j] += a * b[j];
+            }
+        }
+    }
+    return {rows_, x.columns_, std::move(product)};
+}
+
+std::int64_t NumRows(const Matrix& theMatrix) noexcept {
+    return theMatrix.rowCount();
+}
+
+std::int64_t NumColumns(const Matrix& theMatrix) noexcept {
+    return theMatrix.columnCount();
+}
+
+} // namespace zenthra

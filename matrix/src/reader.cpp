@@ -1,0 +1,286 @@
+#include "zenthra/reader.h"
+
+#include "zenthra/matrix_error.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace zenthra {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+unsigned char Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+    if (text.size() != word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (LowerAscii(text[i]) != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t CountDigits(std::string_view text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && IsDigit(text[end])) {
+        ++end;
+    }
+    return end - from;
+}
+
+// The decimal magnitude of a valid decimal token: the power of ten of its first significant
+// digit. Used only to tell overflow from underflow, which lie hundreds of powers apart.
+long long DecimalMagnitude(std::string_view body) {
+    long long magnitude = 0;
+    bool seenSignificant = false;
+    bool afterPoint = false;
+    std::size_t i = 0;
+    for (; i < body.size() && body[i] != 'e' && body[i] != 'E'; ++i) {
+        const char c = body[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (IsDigit(c)) {
+            if (!seenSignificant && c != '0') {
+                seenSignificant = true;
+            }
+            if (seenSignificant && !afterPoint) {
+                ++magnitude;
+            } else if (!seenSignificant && afterPoint) {
+                --magnitude;
+            }
+        }
+    }
+    if (i < body.size()) {
+        ++i;
+        bool negative = false;
+        if (body[i] == '+' || body[i] == '-') {
+            negative = body[i] == '-';
+            ++i;
+        }
+        long long exponent = 0;
+        for (; i < body.size(); ++i) {
+            if (exponent < 1'000'000'000) { // far beyond any double; keeps the sum from overflowing
+                exponent = exponent * 10 + (body[i] - '0');
+            }
+        }
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
+// Checks the decimal grammar of ParseNumber (without sign) and reports whether commas occur.
+bool IsDecimal(std::string_view body, bool& hasCommas) {
+    hasCommas = false;
+    std::size_t i = 0;
+    const std::size_t leading = CountDigits(body, i);
+    i += leading;
+    if (i < body.size() && body[i] == ',') {
+        if (leading < 1 || leading > 3) {
+            return false;
+        }
+        hasCommas = true;
+        while (i < body.size() && body[i] == ',') {
+            ++i;
+            const std::size_t group = CountDigits(body, i);
+            if (group != 3) {
+                return false;
+            }
+            i += group;
+        }
+    }
+    std::size_t fraction = 0;
+    if (i < body.size() && body[i] == '.') {
+        ++i;
+        fraction = CountDigits(body, i);
+        i += fraction;
+    }
+    if (leading + fraction == 0) {
+        return false;
+    }
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent = CountDigits(body, i);
+        if (exponent == 0) {
+            return false;
+        }
+        i += exponent;
+    }
+    return i == body.size();
+}
+
+// A token as it may be shown in a message: at most 32 characters, control characters and bytes
+// that are not UTF-8 written as \xNN, so the message is always clean, short UTF-8.
+std::string ShowToken(std::string_view token) {
+    constexpr std::size_t kMaxCharacters = 32;
+    std::string shown;
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    while (i < token.size() && characters < kMaxCharacters) {
+        const unsigned char lead = Byte(token[i]);
+        std::size_t length = 0;
+        if (lead >= 0x20 && lead < 0x7F) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+        }
+        bool valid = length > 0 && i + length <= token.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = (Byte(token[i + k]) & 0xC0) == 0x80;
+        }
+        if (valid && length > 1) {
+            // Reject overlong forms, surrogates, code points past U+10FFFF and C1 controls.
+            const unsigned char second = Byte(token[i + 1]);
+            valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second > 0x9F) &&
+                    !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second > 0x8F) &&
+                    !(lead == 0xC2 && second < 0xA0);
+        }
+        if (valid) {
+            shown.append(token.substr(i, length));
+            i += length;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown.push_back(kHex[lead >> 4]);
+            shown.push_back(kHex[lead & 0x0F]);
+            i += 1;
+        }
+        ++characters;
+    }
+    if (i < token.size()) {
+        shown += "...";
+    }
+    return shown;
+}
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// Length of the blank at position i (space, tab, or the two bytes of U+00A0), or 0.
+std::size_t BlankLength(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t') {
+        return 1;
+    }
+    if (Byte(c) == 0xC2 && i + 1 < text.size() && Byte(text[i + 1]) == 0xA0) {
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<double> ParseNumber(std::string_view token) {
+    bool negative = false;
+    std::string_view body = token;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    const double sign = negative ? -1.0 : 1.0;
+    if (EqualsIgnoringCase(body, "inf") || EqualsIgnoringCase(body, "infinity")) {
+        return sign * std::numeric_limits<double>::infinity();
+    }
+    if (EqualsIgnoringCase(body, "nan")) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    bool hasCommas = false;
+    if (!IsDecimal(body, hasCommas)) {
+        return std::nullopt;
+    }
+    std::string withoutCommas;
+    if (hasCommas) {
+        withoutCommas.reserve(body.size());
+        for (const char c : body) {
+            if (c != ',') {
+                withoutCommas.push_back(c);
+            }
+        }
+        body = withoutCommas;
+    }
+    double magnitude = 0.0;
+    const auto result = std::from_chars(body.data(), body.data() + body.size(), magnitude,
+                                        std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        magnitude = DecimalMagnitude(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (result.ec != std::errc{} || result.ptr != body.data() + body.size()) {
+        return std::nullopt; // the grammar above is stricter than from_chars; kept as a guard
+    }
+    return sign * magnitude;
+}
+
+MatrixText ReadMatrixText(std::string_view text) {
+    MatrixText matrix;
+    std::size_t firstRowLength = 0;
+    std::size_t valuesInRow = 0;
+    std::size_t i = 0;
+
+    auto endRow = [&] {
+        if (valuesInRow == 0) {
+            return; // a line without values holds no row
+        }
+        ++matrix.rows;
+        if (matrix.rows == 1) {
+            firstRowLength = valuesInRow;
+        } else if (valuesInRow != firstRowLength) {
+            throw MatrixError(
+                "Row " + std::to_string(matrix.rows) + " has " + std::to_string(valuesInRow) +
+                (valuesInRow == 1 ? " value" : " values") + ", but row 1 has " +
+                std::to_string(firstRowLength) + ". Every row needs the same number of values.");
+        }
+        valuesInRow = 0;
+    };
+
+    while (i < text.size()) {
+        const char c = text[i];
+        if (IsLineEnd(c)) {
+            endRow();
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? std::size_t{2}
+                                                                           : std::size_t{1};
+            continue;
+        }
+        if (const std::size_t blank = BlankLength(text, i); blank > 0) {
+            i += blank;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && !IsLineEnd(text[i]) && BlankLength(text, i) == 0) {
+            ++i;
+        }
+        const std::string_view token = text.substr(start, i - start);
+        const std::optional<double> value = ParseNumber(token);
+        if (!value) {
+            throw MatrixError("Row " + std::to_string(matrix.rows + 1) + ", value " +
+                              std::to_string(valuesInRow + 1) + ": \"" + ShowToken(token) +
+                              "\" is not a number.");
+        }
+        matrix.values.push_back(*value);
+        ++valuesInRow;
+    }
+    endRow();
+    matrix.columns = firstRowLength;
+    return matrix;
+}
+
+} // namespace zenthra

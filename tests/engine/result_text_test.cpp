@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+#include <zenthra/result_text.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zenthra {
+namespace {
+
+TEST(WriteWorkingText, WritesDiagonalsWithFiveSpacesAndCrLf) {
+    SquareArray diagonal(3);
+    diagonal.at(0, 0) = 1.0;
+    diagonal.at(1, 1) = 1.4142;
+    diagonal.at(2, 2) = 0.9487;
+    EXPECT_EQ(WriteWorkingText(diagonal), "1     0     0     \r\n"
+                                          "0     1.4142     0     \r\n"
+                                          "0     0     0.9487     \r\n");
+}
+
+TEST(WriteResultText, RoundsWithTheMaskAndEndsEveryValueWithThreeSpaces) {
+    SquareArray values(2);
+    values.at(0, 0) = 29.4849;
+    values.at(0, 1) = 19.447545;
+    values.at(1, 0) = -1234.56789;
+    values.at(1, 1) = 14.401446;
+    EXPECT_EQ(WriteResultText(values, NumberMask::Covariance), "29.4849   19.4475   \r\n"
+                                                               "-1,234.5679   14.4014   \r\n");
+    EXPECT_EQ(WriteResultText(values, NumberMask::Correlation), "29.4849   19.4475   \r\n"
+                                                                "-1234.5679   14.4014   \r\n");
+}
+
+TEST(RenderResult, ShowsTheRoundedValuesReadBack) {
+    EXPECT_EQ(RenderResult("1,234.5000   -0.2500   \r\n0.0000   1.0000   \r\n", 2),
+              "1234.50   -0.25\r\n   0.00    1.00\r\n");
+}
+
+TEST(IsVeryLarge, LooksAtTheSignedValueAboveNineNines) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        bool large;
+    } cases[] = {{999999999.0, false},
+                 {std::nextafter(999999999.0, 1e10), true},
+                 {1e10, true},
+                 {inf, true},
+                 {999999998.9999, false},
+                 {-1e12, false},
+                 {-inf, false},
+                 {std::numeric_limits<double>::quiet_NaN(), false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsVeryLarge(c.value), c.large) << c.value;
+    }
+}
+
+} // namespace
+} // namespace zenthra

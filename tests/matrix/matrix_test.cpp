@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <zenthra/matrix.h>
+#include <zenthra/reader.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace zenthra {
+namespace {
+
+TEST(Matrix, ReportsTheTextsShapeNotTheExpectedOne) {
+    const Matrix threeByTwo(2, 2, "1 2\r\n3 4\r\n5 6\r\n");
+    EXPECT_EQ(NumRows(threeByTwo), 3);
+    EXPECT_EQ(NumColumns(threeByTwo), 2);
+    EXPECT_EQ(threeByTwo.Element(2, 1), 6.0);
+
+    const Matrix oneLine(3, 1, "5.43 3.77 2.98");
+    EXPECT_EQ(NumRows(oneLine), 1);
+    EXPECT_EQ(NumColumns(oneLine), 3);
+}
+
+TEST(Matrix, RefusesElementsOutsideIt) {
+    const Matrix m(2, 2, "1 0.5\r\n0.5 1\r\n");
+    EXPECT_EQ(m.Element(1, 0), 0.5);
+    EXPECT_THROW(static_cast<void>(m.Element(2, 0)), MatrixError);
+    EXPECT_THROW(static_cast<void>(m.Element(0, -1)), MatrixError);
+    EXPECT_THROW(static_cast<void>(Matrix(0, 0, "").Element(0, 0)), MatrixError);
+}
+
+TEST(Matrix, MultipliesWithTheLeftOperandOnTheLeft) {
+    const Matrix a(2, 2, "1 2\n3 4\n");
+    const Matrix b(2, 2, "5 6\n7 8\n");
+    const Matrix ab = a.Operator_Multiply(b);
+    EXPECT_EQ(ab.Str(), "19   22\r\n43   50\r\n");
+    EXPECT_EQ((b * a).Str(), "23   34\r\n31   46\r\n");
+    EXPECT_EQ(a.Str(), "1   2\r\n3   4\r\n"); // operands unchanged
+
+    const Matrix column(2, 1, "1\n-1\n");
+    EXPECT_EQ((a * column).Str(), "-1\r\n-1\r\n");
+    EXPECT_THROW(static_cast<void>(column * a), MatrixError);
+}
+
+TEST(Matrix, MultipliesNonFiniteValuesAsIeeeArithmeticDoes) {
+    // A zero times an infinity is nan; skipping zero factors must not hide that.
+    const Matrix diagonal(2, 2, "1 0\n0 1\n");
+    const Matrix withInfinity(2, 2, "inf 1\n2 3\n");
+    EXPECT_EQ((diagonal * withInfinity).Str(), "inf   1\r\nnan   3\r\n");
+    EXPECT_EQ((withInfinity * diagonal).Str(), "inf   nan\r\n  2     3\r\n");
+}
+
+TEST(Matrix, StrPadsDecimalsAndAlignsColumns) {
+    const struct {
+        const char* text;
+        const char* str;
+    } cases[] = {
+        {"1 0.2121 0.6852\n", "1.0000   0.2121   0.6852\r\n"},
+        {"-0.5 10\n100 -0\n", " -0.5   10.0\r\n100.0    0.0\r\n"},
+        {"1234567.8900 2\n", "1234567.89   2.00\r\n"},
+        {"1e21 1e-6 0.5\n", "1e+21   1e-06   0.5\r\n"},
+        {"inf -inf nan\n", "inf   -inf   nan\r\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Matrix(1, 1, c.text).Str(), c.str) << c.text;
+    }
+}
+
+TEST(Matrix, StrReadsBackToTheSameValues) {
+    const Matrix m(3, 3,
+                   "0.1 -2.5e-9 123456.789\n1e300 -0 0.30000000000000004\n7 4.9e-324 -1e-5\n");
+    const MatrixText again = ReadMatrixText(m.Str());
+    ASSERT_EQ(again.rows, 3U);
+    ASSERT_EQ(again.columns, 3U);
+    for (std::int64_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(again.values[static_cast<std::size_t>(i)], m.Element(i / 3, i % 3));
+    }
+}
+
+} // namespace
+} // namespace zenthra

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <zenthra/number_text.h>
+#include <zenthra/reader.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace zenthra {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+TEST(DefaultNumberText, WritesTheShortestExactForm) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{0.0, "0"},
+                 {1.0, "1"},
+                 {1.4142, "1.4142"},
+                 {5.43, "5.43"},
+                 {-2.5, "-2.5"},
+                 {0.7071067811865475, "0.7071067811865475"},
+                 {1e300, "1e+300"},
+                 {kInf, "inf"},
+                 {-kInf, "-inf"},
+                 {kNan, "nan"},
+                 {0.1 + 0.2, "0.30000000000000004"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DefaultNumberText(c.value), c.text);
+    }
+}
+
+TEST(DefaultNumberText, ReadsBackToTheSameDouble) {
+    for (const double value : {0.1, 1.0 / 3.0, 4.690, 1e-310, 123456789.123456789, -7.25e-12,
+                               std::numeric_limits<double>::max()}) {
+        EXPECT_EQ(ParseNumber(DefaultNumberText(value)), value) << DefaultNumberText(value);
+    }
+}
+
+struct MaskCase {
+    double value;
+    const char* covariance;
+    const char* correlation;
+};
+
+TEST(FormatWithMask, RoundsToFourDecimalsAndGroupsOnlyCovariances) {
+    const MaskCase cases[] = {
+        {0.0, "0.0000", "0.0000"},
+        {-0.0, "0.0000", "0.0000"},
+        {1.0, "1.0000", "1.0000"},
+        {0.5, "0.5000", "0.5000"},
+        {-0.25, "-0.2500", "-0.2500"},
+        {19.447545, "19.4475", "19.4475"},
+        {14.401446, "14.4014", "14.4014"},
+        {21.9961, "21.9961", "21.9961"},
+        {-0.00004, "0.0000", "0.0000"}, // rounds to zero: no minus sign
+        {-0.00005001, "-0.0001", "-0.0001"},
+        {999.99996, "1,000.0000", "1000.0000"},
+        {1234.5, "1,234.5000", "1234.5000"},
+        {-1234567.891, "-1,234,567.8910", "-1234567.8910"},
+        {999999999.0, "999,999,999.0000", "999999999.0000"},
+        {123456789012345678.0, "123,456,789,012,345,680.0000", "123456789012345680.0000"},
+        {kInf, "inf", "inf"},
+        {-kInf, "-inf", "-inf"},
+        {kNan, "nan", "nan"},
+    };
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(FormatWithMask(c.value, NumberMask::Covariance), c.covariance) << c.value;
+        EXPECT_EQ(FormatWithMask(c.value, NumberMask::Correlation), c.correlation) << c.value;
+    }
+}
+
+TEST(FormatWithMask, RoundsTheExactBinaryValue) {
+    // 0.00015 is stored as 0.000149999999999999986...: four decimals give 0.0001, not 0.0002.
+    EXPECT_EQ(FormatWithMask(0.00015, NumberMask::Correlation), "0.0001");
+    // 1.00005 is stored as 1.000050000000000105...: it rounds up.
+    EXPECT_EQ(FormatWithMask(1.00005, NumberMask::Correlation), "1.0001");
+}
+
+TEST(FormatWithMask, WritesTheLargestDoubleInFull) {
+    const std::string text =
+        FormatWithMask(std::numeric_limits<double>::max(), NumberMask::Covariance);
+    EXPECT_EQ(text.substr(0, 8), "179,769,");
+    EXPECT_EQ(text.substr(text.size() - 5), ".0000");
+    EXPECT_EQ(ParseNumber(text), std::numeric_limits<double>::max());
+}
+
+} // namespace
+} // namespace zenthra

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <zenthra/matrix.h>
+#include <zenthra/reader.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zenthra {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::string text;
+    std::size_t rows;
+    std::size_t columns;
+    std::vector<double> values;
+
+    friend void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ReaderShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ReaderShape, ReportsTheShapeFoundInTheText) {
+    const MatrixText read = ReadMatrixText(GetParam().text);
+    EXPECT_EQ(read.rows, GetParam().rows);
+    EXPECT_EQ(read.columns, GetParam().columns);
+    EXPECT_EQ(read.values, GetParam().values);
+}
+
+const std::string kNbsp = "\xC2\xA0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReaderShape,
+    testing::Values(
+        ShapeCase{"CrLf", "1 0.5\r\n0.5 1\r\n", 2, 2, {1, 0.5, 0.5, 1}},
+        ShapeCase{"TabsLoneCrNoFinalEnd", "1\t0.5\r0.5\t1", 2, 2, {1, 0.5, 0.5, 1}},
+        ShapeCase{"LoneLf", "1 0.5\n0.5 1\n", 2, 2, {1, 0.5, 0.5, 1}},
+        ShapeCase{"WorkingText", "1     0     \r\n0     2     \r\n", 2, 2, {1, 0, 0, 2}},
+        ShapeCase{"ThreeLinesOfTwo", "1 2\r\n3 4\r\n5 6\r\n", 3, 2, {1, 2, 3, 4, 5, 6}},
+        ShapeCase{"ThreeValuesOnOneLine", "5.43 3.77 2.98", 1, 3, {5.43, 3.77, 2.98}},
+        ShapeCase{"ThreeValuesOnThreeLines", "5.43\r\n3.77\r\n2.98\r\n", 3, 1, {5.43, 3.77, 2.98}},
+        ShapeCase{"GroupedAndNegative", "1,234.5000   -0.2500   \r\n", 1, 2, {1234.5, -0.25}},
+        ShapeCase{"TwoSpaces", "  ", 0, 0, {}}, ShapeCase{"Empty", "", 0, 0, {}},
+        ShapeCase{"OnlyLineEnds", "\r\n\n\r\r\n", 0, 0, {}},
+        ShapeCase{"BlankLinesBetweenRows", "\n1 2\n\n   \n3 4\n\n", 2, 2, {1, 2, 3, 4}},
+        ShapeCase{"LeadingAndTrailingBlanks", " \t1  2 \t\r\n  3\t\t4  ", 2, 2, {1, 2, 3, 4}},
+        // The help text's examples align their columns with no-break spaces.
+        ShapeCase{"NoBreakSpaces",
+                  "1.0000" + kNbsp + " " + kNbsp + " 0.2121\r\n" + kNbsp + "0.2121" + kNbsp + " 1",
+                  2,
+                  2,
+                  {1, 0.2121, 0.2121, 1}},
+        ShapeCase{"SpaceSplitsANumber", "3.1 2", 1, 2, {3.1, 2}}),
+    [](const testing::TestParamInfo<ShapeCase>& tested) { return tested.param.name; });
+
+struct ErrorCase {
+    std::string text;
+    std::string message;
+};
+
+TEST(Reader, ExplainsWhereAndWhatIsWrong) {
+    const ErrorCase cases[] = {
+        {"1 2 3\r\n4 5 abc\r\n", "Row 2, value 3: \"abc\" is not a number."},
+        {"1 0,5\n", "Row 1, value 2: \"0,5\" is not a number."},
+        {"\n\n1 2\n\nx", "Row 2, value 1: \"x\" is not a number."},
+        {"1 2\r\n3\r\n", "Row 2 has 1 value, but row 1 has 2. Every row needs the same number "
+                         "of values."},
+        {"1\n2 3 4\n", "Row 2 has 3 values, but row 1 has 1. Every row needs the same number of "
+                       "values."},
+        // Control characters and broken UTF-8 are shown as bytes, never passed on raw.
+        {"1\x01", "Row 1, value 1: \"1\\x01\" is not a number."},
+        {"\xFF\xFE", "Row 1, value 1: \"\\xFF\\xFE\" is not a number."},
+        {"5\xC2", "Row 1, value 1: \"5\\xC2\" is not a number."},
+        {"\xC2\x85", "Row 1, value 1: \"\\xC2\\x85\" is not a number."},
+        {"½", "Row 1, value 1: \"½\" is not a number."},
+        {std::string(100, 'z'),
+         "Row 1, value 1: \"" + std::string(32, 'z') + "...\" is not a number."},
+    };
+    for (const ErrorCase& c : cases) {
+        try {
+            static_cast<void>(ReadMatrixText(c.text));
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const MatrixError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST(Reader, ReadsAMegabyteOfDigitsOnOneLine) {
+    const MatrixText read = ReadMatrixText(std::string(1 << 20, '7'));
+    EXPECT_EQ(read.rows, 1U);
+    EXPECT_EQ(read.columns, 1U);
+    EXPECT_TRUE(std::isinf(read.values.at(0)));
+}
+
+TEST(Reader, NeverCrashesOnArbitraryBytes) {
+    // Texts built from the characters that matter to the grammar, plus any byte at all.
+    const std::string alphabet = "0123456789 ,.-+eE\t\r\n\xC2\xA0\x01infa";
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) {
+            c = (random() % 8 == 0) ? static_cast<char>(random() % 256)
+                                    : alphabet[random() % alphabet.size()];
+        }
+        try {
+            const MatrixText read = ReadMatrixText(text);
+            EXPECT_EQ(read.values.size(), read.rows * read.columns);
+        } catch (const MatrixError&) {
+            // a readable refusal is a correct answer
+        }
+    }
+}
+
+} // namespace
+} // namespace zenthra
