@@ -13,7 +13,7 @@ std::string WriteRows(const SquareArray& values, std::string_view separator, For
     text.reserve(static_cast<std::size_t>(n * n) * (separator.size() + 8));
     for (std::int64_t row = 0; row < n; ++row) {
         for (std::int64_t column = 0; column < n; ++column) {
-            text += format(values.at(row, column));
+            format(text, values.at(row, column));
             text += separator;
         }
         text += kLineEnd;
@@ -24,12 +24,13 @@ std::string WriteRows(const SquareArray& values, std::string_view separator, For
 } // namespace
 
 std::string WriteWorkingText(const SquareArray& values) {
-    return WriteRows(values, kWorkingSeparator, [](double v) { return DefaultNumberText(v); });
+    return WriteRows(values, kWorkingSeparator,
+                     [](std::string& out, double v) { AppendDefaultNumberText(out, v); });
 }
 
 std::string WriteResultText(const SquareArray& values, NumberMask mask) {
     return WriteRows(values, kResultSeparator,
-                     [mask](double v) { return FormatWithMask(v, mask); });
+                     [mask](std::string& out, double v) { AppendWithMask(out, v, mask); });
 }
 
 std::string RenderResult(std::string_view resultText, std::int64_t n) {

@@ -51,15 +51,27 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
     const std::size_t inner = ToIndex(columns_);
     const std::size_t m = ToIndex(x.columns_);
 
-    // A zero factor may skip its row of x only when that row is all finite: 0 * inf and 0 * nan
-    // are nan, and the product must be the one IEEE arithmetic gives. Skipping the zeros makes
-    // a product with a diagonal matrix cost n * n instead of n * n * n.
+    // Zero terms are skipped where IEEE arithmetic says they add nothing: a * 0 is a signed zero
+    // for every finite a, and adding a zero to a sum that started at +0 leaves it unchanged. A zero
+    // factor on the left skips its row of x only when that row is all finite (0 * inf is nan). So a
+    // product with a diagonal matrix, on either side, costs n * n instead of n * n * n.
     std::vector<bool> rowFinite(inner, true);
+    std::vector<std::vector<std::size_t>> sparseRows(inner); // nonzero columns of sparse rows
+    std::vector<bool> rowSparse(inner, false);
     for (std::size_t k = 0; k < inner; ++k) {
+        const double* b = x.values_.data() + k * m;
+        std::size_t nonzero = 0;
         for (std::size_t j = 0; j < m; ++j) {
-            if (!std::isfinite(x.values_[k * m + j])) {
-                rowFinite[k] = false;
-                break;
+            rowFinite[k] = rowFinite[k] && std::isfinite(b[j]);
+            nonzero += b[j] != 0.0 ? 1 : 0;
+        }
+        if (nonzero * 4 <= m) {
+            rowSparse[k] = true;
+            sparseRows[k].reserve(nonzero);
+            for (std::size_t j = 0; j < m; ++j) {
+                if (b[j] != 0.0) {
+                    sparseRows[k].push_back(j);
+                }
             }
         }
     }
@@ -73,6 +85,12 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
                 continue;
             }
             const double* b = x.values_.data() + k * m;
+            if (rowSparse[k] && std::isfinite(a)) {
+                for (const std::size_t j : sparseRows[k]) {
+                    out[j] += a * b[j];
+                }
+                continue;
+            }
             for (std::size_t j = 0; j < m; ++j) {
                 out[j] += a * b[j];
             }

@@ -5,51 +5,97 @@
 #include <cmath>
 #include <string_view>
 
+#include "fixed_point.h"
+
 namespace zenthra {
 
 namespace {
 
-std::string NonFiniteText(double value) {
+std::string_view NonFiniteText(double value) {
     if (std::isnan(value)) {
         return "nan";
     }
     return value < 0 ? "-inf" : "inf";
 }
 
-// Inserts a comma between each group of three digits of the integer part of a fixed-point text.
-std::string GroupThousands(std::string_view fixed) {
+// Appends a fixed-point text with a comma between each group of three integer digits.
+void AppendGrouped(std::string& out, std::string_view fixed) {
     const std::size_t signLength = (!fixed.empty() && fixed.front() == '-') ? 1 : 0;
     const std::size_t point = fixed.find('.');
     const std::size_t integerEnd = point == std::string_view::npos ? fixed.size() : point;
     const std::size_t integerDigits = integerEnd - signLength;
 
-    std::string grouped;
-    grouped.reserve(fixed.size() + integerDigits / 3);
-    grouped.append(fixed.substr(0, signLength));
+    out.append(fixed.substr(0, signLength));
     for (std::size_t i = 0; i < integerDigits; ++i) {
         if (i > 0 && (integerDigits - i) % 3 == 0) {
-            grouped.push_back(',');
+            out.push_back(',');
         }
-        grouped.push_back(fixed[signLength + i]);
+        out.push_back(fixed[signLength + i]);
     }
-    grouped.append(fixed.substr(integerEnd));
-    return grouped;
+    out.append(fixed.substr(integerEnd));
 }
 
 } // namespace
 
-std::string DefaultNumberText(double value) {
+void AppendDefaultNumberText(std::string& out, double value) {
     if (!std::isfinite(value)) {
-        return NonFiniteText(value);
+        out.append(NonFiniteText(value));
+        return;
+    }
+    if (value == 0.0 && !std::signbit(value)) {
+        out += '0'; // most of a diagonal matrix
+        return;
     }
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return {buffer.data(), result.ptr};
+    out.append(buffer.data(), result.ptr);
 }
 
-std::string FormatWithMask(double value, NumberMask mask) {
+std::string DefaultNumberText(double value) {
+    std::string text;
+    AppendDefaultNumberText(text, value);
+    return text;
+}
+
+namespace {
+
+// The fixed-point text of q / 10^4 with exactly four decimals.
+std::string_view FourDecimals(std::int64_t q, std::array<char, 32>& buffer) {
+    char* end = buffer.data() + buffer.size();
+    char* p = end;
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    for (int place = 0; place < 4; ++place) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (q < 0) {
+        *--p = '-';
+    }
+    return {p, static_cast<std::size_t>(end - p)};
+}
+
+} // namespace
+
+void AppendWithMask(std::string& out, double value, NumberMask mask) {
     if (!std::isfinite(value)) {
-        return NonFiniteText(value);
+        out.append(NonFiniteText(value));
+        return;
+    }
+    if (const auto q = detail::ScaledRounded(value)) {
+        std::array<char, 32> buffer{};
+        const std::string_view fixed = FourDecimals(*q, buffer);
+        if (mask == NumberMask::Covariance) {
+            AppendGrouped(out, fixed);
+        } else {
+            out.append(fixed);
+        }
+        return;
     }
     // The largest double has 309 integer digits; with sign, point and four decimals 315 chars.
     std::array<char, 330> buffer{};
@@ -60,9 +106,16 @@ std::string FormatWithMask(double value, NumberMask mask) {
         fixed.remove_prefix(1); // -0.00001 rounds to zero, which carries no sign
     }
     if (mask == NumberMask::Covariance) {
-        return GroupThousands(fixed);
+        AppendGrouped(out, fixed);
+    } else {
+        out.append(fixed);
     }
-    return std::string(fixed);
+}
+
+std::string FormatWithMask(double value, NumberMask mask) {
+    std::string text;
+    AppendWithMask(text, value, mask);
+    return text;
 }
 
 } // namespace zenthra

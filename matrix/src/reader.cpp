@@ -3,6 +3,8 @@
 #include "zenthra/matrix_error.h"
 
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -82,47 +84,69 @@ long long DecimalMagnitude(std::string_view body) {
     return magnitude;
 }
 
-// Checks the decimal grammar of ParseNumber (without sign) and reports whether commas occur.
-bool IsDecimal(std::string_view body, bool& hasCommas) {
-    hasCommas = false;
+// What a scan of a decimal token (without its sign) found.
+struct DecimalScan {
+    bool valid = false;
+    bool hasCommas = false;
+    bool hasExponent = false;
+    std::uint64_t mantissa = 0; // all digits as one integer, while it stays exact
+    bool mantissaExact = true;
+    std::size_t decimals = 0; // digits after the point
+};
+
+// Checks the decimal grammar of ParseNumber and gathers what the fast path needs.
+DecimalScan ScanDecimal(std::string_view body) {
+    DecimalScan scan;
     std::size_t i = 0;
-    const std::size_t leading = CountDigits(body, i);
+    auto digitsFrom = [&](std::size_t from) {
+        std::size_t end = from;
+        for (; end < body.size() && IsDigit(body[end]); ++end) {
+            if (scan.mantissa < 100'000'000'000'000'000ULL) {
+                scan.mantissa = scan.mantissa * 10 + static_cast<std::uint64_t>(body[end] - '0');
+            } else {
+                scan.mantissaExact = false;
+            }
+        }
+        return end - from;
+    };
+    const std::size_t leading = digitsFrom(i);
     i += leading;
     if (i < body.size() && body[i] == ',') {
         if (leading < 1 || leading > 3) {
-            return false;
+            return scan;
         }
-        hasCommas = true;
+        scan.hasCommas = true;
         while (i < body.size() && body[i] == ',') {
             ++i;
-            const std::size_t group = CountDigits(body, i);
+            const std::size_t group = digitsFrom(i);
             if (group != 3) {
-                return false;
+                return scan;
             }
             i += group;
         }
     }
-    std::size_t fraction = 0;
     if (i < body.size() && body[i] == '.') {
         ++i;
-        fraction = CountDigits(body, i);
-        i += fraction;
+        scan.decimals = digitsFrom(i);
+        i += scan.decimals;
     }
-    if (leading + fraction == 0) {
-        return false;
+    if (leading + scan.decimals == 0) {
+        return scan;
     }
     if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        scan.hasExponent = true;
         ++i;
         if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
             ++i;
         }
         const std::size_t exponent = CountDigits(body, i);
         if (exponent == 0) {
-            return false;
+            return scan;
         }
         i += exponent;
     }
-    return i == body.size();
+    scan.valid = i == body.size();
+    return scan;
 }
 
 // A token as it may be shown in a message: at most 32 characters, control characters and bytes
@@ -205,12 +229,21 @@ std::optional<double> ParseNumber(std::string_view token) {
     if (EqualsIgnoringCase(body, "nan")) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    bool hasCommas = false;
-    if (!IsDecimal(body, hasCommas)) {
+    const DecimalScan scan = ScanDecimal(body);
+    if (!scan.valid) {
         return std::nullopt;
     }
+    // Exact fast path: an integer below 2^53 divided by a power of ten up to 10^22 (both exact
+    // doubles) is rounded once, by the division, so it is the double nearest to the decimal.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!scan.hasExponent && scan.mantissaExact && scan.mantissa <= (1ULL << 53) &&
+        scan.decimals < std::size(kPowersOfTen)) {
+        return sign * (static_cast<double>(scan.mantissa) / kPowersOfTen[scan.decimals]);
+    }
     std::string withoutCommas;
-    if (hasCommas) {
+    if (scan.hasCommas) {
         withoutCommas.reserve(body.size());
         for (const char c : body) {
             if (c != ',') {
@@ -265,8 +298,14 @@ MatrixText ReadMatrixText(std::string_view text) {
             continue;
         }
         const std::size_t start = i;
-        while (i < text.size() && !IsLineEnd(text[i]) && BlankLength(text, i) == 0) {
-            ++i;
+        while (i < text.size()) {
+            const unsigned char b = Byte(text[i]);
+            // Printable ASCII past the space can only continue a token.
+            if ((b > ' ' && b < 0x80) || (!IsLineEnd(text[i]) && BlankLength(text, i) == 0)) {
+                ++i;
+            } else {
+                break;
+            }
         }
         const std::string_view token = text.substr(start, i - start);
         const std::optional<double> value = ParseNumber(token);

@@ -1,9 +1,10 @@
-#include "zenthra/matrix.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+
+#include "fixed_point.h"
+#include "zenthra/matrix.h"
 
 namespace zenthra {
 
@@ -12,71 +13,126 @@ namespace {
 constexpr std::string_view kColumnGap = "   ";
 constexpr std::string_view kLineEnd = "\r\n";
 
+// One value's shortest text, kept in a shared buffer rather than a string of its own.
 struct Cell {
-    std::string text;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::size_t decimals = 0;
+    bool hasPoint = false;
     bool fixed = false; // plain decimal form, which takes padding to the common decimals
 };
 
-Cell ShortestText(double value) {
-    if (std::isnan(value)) {
-        return {"nan", false};
+// q / 10^4 in plain decimal form without trailing zeros (q is not zero).
+void AppendFourDecimalsTrimmed(std::string& buffer, std::int64_t q) {
+    std::array<char, 32> digits{};
+    char* end = digits.data() + digits.size();
+    char* p = end;
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    int decimals = 4;
+    while (decimals > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        --decimals;
     }
-    if (std::isinf(value)) {
-        return {value < 0 ? "-inf" : "inf", false};
+    for (int place = 0; place < decimals; ++place) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
     }
-    if (value == 0.0) {
-        return {"0", true}; // negative zero too
+    if (decimals > 0) {
+        *--p = '.';
     }
-    const double magnitude = std::fabs(value);
-    const bool fixed = magnitude >= 1e-5 && magnitude < 1e21;
-    std::array<char, 64> buffer{};
-    const auto result =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                      fixed ? std::chars_format::fixed : std::chars_format::scientific);
-    return {std::string(buffer.data(), result.ptr), fixed};
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (q < 0) {
+        *--p = '-';
+    }
+    buffer.append(p, end);
 }
 
-std::size_t Decimals(const std::string& text) {
-    const std::size_t point = text.find('.');
-    return point == std::string::npos ? 0 : text.size() - point - 1;
+Cell AppendShortest(std::string& buffer, double value) {
+    Cell cell;
+    cell.offset = buffer.size();
+    if (std::isnan(value)) {
+        buffer += "nan";
+    } else if (std::isinf(value)) {
+        buffer += value < 0 ? "-inf" : "inf";
+    } else if (value == 0.0) {
+        buffer += '0'; // negative zero too
+        cell.fixed = true;
+    } else if (const auto q = detail::ExactFourDecimals(value)) {
+        AppendFourDecimalsTrimmed(buffer, *q);
+        cell.fixed = true;
+    } else {
+        const double magnitude = std::fabs(value);
+        cell.fixed = magnitude >= 1e-5 && magnitude < 1e21;
+        std::array<char, 64> digits{};
+        const auto result =
+            std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                          cell.fixed ? std::chars_format::fixed : std::chars_format::scientific);
+        buffer.append(digits.data(), result.ptr);
+    }
+    cell.length = buffer.size() - cell.offset;
+    if (cell.fixed) {
+        const std::string_view text(buffer.data() + cell.offset, cell.length);
+        const std::size_t point = text.find('.');
+        cell.hasPoint = point != std::string_view::npos;
+        cell.decimals = cell.hasPoint ? text.size() - point - 1 : 0;
+    }
+    return cell;
 }
 
 } // namespace
 
 std::string Matrix::Str() const {
+    std::string buffer;
+    buffer.reserve(values_.size() * 8);
     std::vector<Cell> cells;
     cells.reserve(values_.size());
     std::size_t decimals = 0;
     for (const double value : values_) {
-        cells.push_back(ShortestText(value));
-        if (cells.back().fixed) {
-            decimals = std::max(decimals, Decimals(cells.back().text));
-        }
-    }
-    const auto columns = static_cast<std::size_t>(columns_);
-    std::vector<std::size_t> widths(columns, 0);
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        Cell& cell = cells[index];
-        if (cell.fixed && decimals > 0) {
-            const std::size_t has = Decimals(cell.text);
-            if (has == 0) {
-                cell.text.push_back('.');
-            }
-            cell.text.append(decimals - has, '0');
-        }
-        widths[index % columns] = std::max(widths[index % columns], cell.text.size());
+        cells.push_back(AppendShortest(buffer, value));
+        decimals = std::max(decimals, cells.back().decimals);
     }
 
-    std::string text;
+    const auto columns = static_cast<std::size_t>(columns_);
+    auto shownLength = [decimals](const Cell& cell) {
+        if (!cell.fixed || decimals == 0) {
+            return cell.length;
+        }
+        return cell.length + (cell.hasPoint ? 0 : 1) + decimals - cell.decimals;
+    };
+    std::vector<std::size_t> widths(columns, 0);
+    std::size_t rowWidth = kLineEnd.size();
     for (std::size_t index = 0; index < cells.size(); ++index) {
+        widths[index % columns] = std::max(widths[index % columns], shownLength(cells[index]));
+    }
+    for (const std::size_t width : widths) {
+        rowWidth += width;
+    }
+    if (columns > 1) {
+        rowWidth += (columns - 1) * kColumnGap.size();
+    }
+
+    std::string text(rowWidth * static_cast<std::size_t>(rows_), ' ');
+    char* out = text.data();
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const Cell& cell = cells[index];
         const std::size_t column = index % columns;
         if (column > 0) {
-            text += kColumnGap;
+            out += kColumnGap.size(); // the text starts as spaces
         }
-        text.append(widths[column] - cells[index].text.size(), ' ');
-        text += cells[index].text;
+        out += widths[column] - shownLength(cell);
+        out = std::copy_n(buffer.data() + cell.offset, cell.length, out);
+        if (cell.fixed && decimals > 0) {
+            if (!cell.hasPoint) {
+                *out++ = '.';
+            }
+            out = std::fill_n(out, decimals - cell.decimals, '0');
+        }
         if (column + 1 == columns) {
-            text += kLineEnd;
+            out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
         }
     }
     return text;

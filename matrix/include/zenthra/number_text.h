@@ -10,6 +10,8 @@ namespace zenthra {
 // ("0", "1.4142", "0.7071067811865475", "1e+300", "-0", "inf", "-inf", "nan"). Values a user typed
 // therefore survive a write and a read unchanged.
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT std::string DefaultNumberText(double value);
+// The same, appended to `out` (no temporary text per value when whole matrices are written).
+ZENTHRA_MATRIX_EXPORT void AppendDefaultNumberText(std::string& out, double value);
 
 // The two number masks. Both round the exact binary value to four decimals (ties to even) and put
 // a 0 before the point of a value between -1 and 1; a value that rounds to zero has no minus sign.
@@ -20,5 +22,6 @@ enum class NumberMask {
 };
 
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT std::string FormatWithMask(double value, NumberMask mask);
+ZENTHRA_MATRIX_EXPORT void AppendWithMask(std::string& out, double value, NumberMask mask);
 
 } // namespace zenthra
