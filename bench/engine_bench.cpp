@@ -1,14 +1,15 @@
 // Figures for the engine at the sizes users paste: `build/bin/engine_bench`.
 // Benchmarks print figures; they never fail a build.
 
-#include <cstdint>
-#include <random>
-#include <string>
-
 #include <benchmark/benchmark.h>
 #include <zenthra/engine.h>
 #include <zenthra/matrix.h>
+#include <zenthra/number_text.h>
 #include <zenthra/reader.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -22,10 +23,8 @@ std::string CorrelationText(std::int64_t n) {
     for (std::int64_t i = 0; i < n; ++i) {
         for (std::int64_t j = 0; j < n; ++j) {
             const int value = i == j ? 10000 : digits(random);
-            text += std::to_string(value / 10000) + "." + std::to_string(std::abs(value % 10000) + 10000).substr(1) + " ";
-            if (value < 0 && value > -10000) {
-                text.insert(text.size() - 7, "-");
-            }
+            text += zenthra::FormatWithMask(value / 10000.0, zenthra::NumberMask::Correlation);
+            text += ' ';
         }
         text += "\r\n";
     }

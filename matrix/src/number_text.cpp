@@ -1,11 +1,11 @@
 #include "zenthra/number_text.h"
 
+#include "fixed_point.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <string_view>
-
-#include "fixed_point.h"
 
 namespace zenthra {
 

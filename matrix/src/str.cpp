@@ -1,10 +1,10 @@
+#include "fixed_point.h"
+#include "zenthra/matrix.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-
-#include "fixed_point.h"
-#include "zenthra/matrix.h"
 
 namespace zenthra {
 
