@@ -1,0 +1,9 @@
+#include "app/module1.h"
+
+#include <zenthra/engine.h>
+
+namespace Module1 {
+
+std::int64_t which = zenthra::kCorrToCov;
+
+} // namespace Module1

@@ -1,0 +1,32 @@
+#include "app/zenthra_app.h"
+
+#include <QMessageBox>
+
+#include <exception>
+
+Zenthra::Zenthra(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(PackageInfo);
+    setApplicationDisplayName(PackageInfo);
+    setApplicationVersion(ShortVersion);
+    setOrganizationName("The Zenthra Authors");
+    // The main window's close handler ends the program; closing a help or About window does not.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool Zenthra::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowMessage(activeWindow(), QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowMessage(activeWindow(), QStringLiteral("An unexpected error occurred."));
+    }
+    return false;
+}
+
+void Zenthra::ShowMessage(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(PackageInfo), text, QMessageBox::Ok,
+                    parent);
+    box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}

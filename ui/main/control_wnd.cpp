@@ -1,0 +1,248 @@
+#include "ui/main/control_wnd.h"
+
+#include "app/module1.h"
+#include "app/zenthra_app.h"
+#include "ui/main/dimension_filter.h"
+#include "ui/main/font_hold.h"
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTextEdit>
+#include <zenthra/engine.h>
+
+QPointer<ControlWnd> ControlWnd::instance_;
+
+ControlWnd* ControlWnd::instance() {
+    if (instance_.isNull()) {
+        instance_ = new ControlWnd();
+        instance_->show();
+    }
+    return instance_.data();
+}
+
+ControlWnd* ControlWnd::existing() {
+    return instance_.data();
+}
+
+namespace {
+
+constexpr int kContentWidth = 800;
+constexpr int kContentHeight = 650;
+
+QString Qs(const std::string& text) {
+    QString converted = QString::fromStdString(text);
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // boxes hold LF line ends
+    return converted;
+}
+
+QTextEdit* MakeDataBox(QWidget* parent, const char* name, QRect geometry, bool tabTypesTab,
+                       bool horizontalScroll) {
+    auto* box = new QTextEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(geometry);
+    box->setAcceptRichText(true);
+    box->setTabChangesFocus(!tabTypesTab);
+    box->setLineWrapMode(horizontalScroll ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+    box->setHorizontalScrollBarPolicy(horizontalScroll ? Qt::ScrollBarAsNeeded
+                                                       : Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetPlainColours(box, Qt::white, Qt::black);
+    return box;
+}
+
+} // namespace
+
+ControlWnd::ControlWnd() {
+    setObjectName(QStringLiteral("ControlWnd"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Zenthra"));
+    // A document window with close and minimise buttons, but no maximise: the layout is fixed.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(kContentWidth, kContentHeight);
+    SetBackground(content, kPink);
+    setCentralWidget(content);
+    BuildControls(content);
+    SetFocusOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
+}
+
+void ControlWnd::BuildControls(QWidget* content) {
+    // Created in this order on purpose: a later control lies above an earlier one.
+    Canvas1 = MakeCanvas(content, "Canvas1", {123, 25, 349, 70});
+    CalcBtn = MakeButton(content, "CalcBtn", "Calculate", {30, 600, 90, 40});
+    ClearSDBtn = MakeButton(content, "ClearSDBtn", "Clear sd", {364, 531, 70, 20});
+    InfoBtn = MakeButton(content, "InfoBtn", "Info", {680, 600, 90, 40});
+    corrFld = MakeDataBox(content, "corrFld", {35, 229, 320, 300}, true, true);
+    covFld = MakeDataBox(content, "covFld", {444, 229, 320, 300}, true, true);
+    Canvas3 = MakeCanvas(content, "Canvas3", {20, 20, 102, 101});
+
+    Label3 = MakeLabel(content, "Label3", "Dimension of matrix (2-100):", {35, 202, 186, 20});
+    Label3->setFont(InterfaceFont(12, true));
+    ShrinkToFit(Label3, Label3->text(), 217 - 35 - 2); // dimFld starts at 217 and lies above it
+
+    dimFld = new QLineEdit(content);
+    dimFld->setObjectName(QStringLiteral("dimFld"));
+    dimFld->setGeometry(217, 202, 50, 20);
+    dimFld->setMaxLength(3);
+    // The field's mask: up to three digits, also for pasted text.
+    dimFld->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), dimFld));
+    dimFld->setFont(InterfaceFont(12, false));
+    SetPlainColours(dimFld, Qt::white, Qt::black);
+    dimFld->installEventFilter(new DimensionFilter(dimFld));
+
+    scratchFld = MakeDataBox(content, "scratchFld", {-12, 665, 30, 10}, false, true);
+    scratchFld->setVisible(false); // the engine's work area; never seen
+    scratchFld->setFocusPolicy(Qt::NoFocus);
+
+    Canvas4 = MakeCanvas(content, "Canvas4", {20, 313, 15, 102});
+    Canvas5 = MakeCanvas(content, "Canvas5", {765, 313, 15, 102});
+    sdFld = MakeDataBox(content, "sdFld", {364, 229, 70, 300}, false, false);
+    sdFld->setAlignment(Qt::AlignLeft);
+    Canvas6 = MakeCanvas(content, "Canvas6", {383, 217, 28, 15});
+
+    RadioButton2 = MakeRadio(content, "RadioButton2", "Cov to Corr", {660, 201, 93, 20});
+    RadioButton1 = MakeRadio(content, "RadioButton1", "Corr to Cov", {558, 201, 100, 20});
+    // Both captions in one size: the smaller of the two that fit.
+    const QFont radioFont = RadioButton1->font().pixelSize() < RadioButton2->font().pixelSize()
+                                ? RadioButton1->font()
+                                : RadioButton2->font();
+    RadioButton1->setFont(radioFont);
+    RadioButton2->setFont(radioFont);
+
+    // The grey frame around the two directions.
+    Line1 = MakeLine(content, "Line1", {549, 198, 212, 2});
+    Line2 = MakeLine(content, "Line2", {549, 221, 212, 2});
+    Line3 = MakeLine(content, "Line3", {759, 200, 2, 22});
+    Line4 = MakeLine(content, "Line4", {548, 200, 2, 22});
+
+    ClearCorrBtn = MakeButton(content, "ClearCorrBtn", "Clear Corr", {155, 531, 80, 20});
+    ClearCovBtn = MakeButton(content, "ClearCovBtn", "Clear Cov", {564, 531, 80, 20});
+
+    Label1 = MakeLabel(content, "Label1", "by The Zenthra Authors", {123, 91, 349, 20});
+    Label1->setFont(InterfaceFont(12, false));
+    Label1->setAlignment(Qt::AlignCenter);
+    SetPlainColours(Label1, kPink, QColor(0x31, 0x0A, 0x00));
+    Label1->setAutoFillBackground(true);
+
+    for (QTextEdit* box : {corrFld, covFld, sdFld}) {
+        new FontHold(box);
+    }
+
+    connect(CalcBtn, &QPushButton::clicked, this, &ControlWnd::CalcBtn_Action);
+    connect(ClearCorrBtn, &QPushButton::clicked, this, &ControlWnd::ClearCorrBtn_Action);
+    connect(ClearCovBtn, &QPushButton::clicked, this, &ControlWnd::ClearCovBtn_Action);
+    connect(ClearSDBtn, &QPushButton::clicked, this, &ControlWnd::ClearSDBtn_Action);
+    connect(InfoBtn, &QPushButton::clicked, this, &ControlWnd::InfoBtn_Action);
+    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            RadioButton1_Action();
+        }
+    });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) {
+            RadioButton2_Action();
+        }
+    });
+}
+
+void ControlWnd::SetFocusOrder() {
+    const QWidget* order[] = {dimFld, corrFld,      covFld,       CalcBtn,      ClearSDBtn, InfoBtn,
+                              sdFld,  RadioButton1, RadioButton2, ClearCorrBtn, ClearCovBtn};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+    }
+}
+
+void ControlWnd::CalcBtn_Action() {
+    zenthra::ConversionRequest request;
+    request.which = Module1::which;
+    request.dimText = dimFld->text().toStdString();
+    request.corrText = corrFld->toPlainText().toStdString();
+    request.covText = covFld->toPlainText().toStdString();
+    request.sdText = sdFld->toPlainText().toStdString();
+
+    // A library error on unreadable text leaves this handler here and is shown by the
+    // application; no box has changed by then.
+    const zenthra::ConversionOutcome outcome = zenthra::RunConversion(request);
+
+    if (outcome.refused()) {
+        Zenthra::ShowMessage(this, QString::fromStdString(outcome.message));
+        switch (outcome.focusBox) {
+        case zenthra::FocusBox::dimFld:
+            dimFld->setFocus();
+            break;
+        case zenthra::FocusBox::corrFld:
+            corrFld->setFocus();
+            break;
+        case zenthra::FocusBox::covFld:
+            covFld->setFocus();
+            break;
+        case zenthra::FocusBox::None:
+            break;
+        }
+        return;
+    }
+    QTextEdit* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
+    box->setPlainText(Qs(outcome.resultText));
+}
+
+void ControlWnd::ClearCommon() {
+    dimFld->setText(QString());
+    sdFld->setPlainText(QString());
+    dimFld->setFocus();
+    Module1::which = 0;
+    UnselectDirection();
+}
+
+void ControlWnd::UnselectDirection() {
+    // Radio buttons of one group cannot be unchecked while exclusive.
+    for (QRadioButton* radio : {RadioButton1, RadioButton2}) {
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+}
+
+void ControlWnd::ClearCorrBtn_Action() {
+    corrFld->setPlainText(QString());
+    ClearCommon();
+}
+
+void ControlWnd::ClearCovBtn_Action() {
+    covFld->setPlainText(QString());
+    ClearCommon();
+}
+
+void ControlWnd::ClearSDBtn_Action() {
+    ClearCommon();
+}
+
+void ControlWnd::InfoBtn_Action() {
+    // The help window joins here once it exists.
+}
+
+void ControlWnd::RadioButton1_Action() {
+    Module1::which = zenthra::kCorrToCov;
+}
+
+void ControlWnd::RadioButton2_Action() {
+    Module1::which = zenthra::kCovToCorr;
+}
+
+void ControlWnd::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::exit(0); // closing the main window ends the program, whatever else is open
+}

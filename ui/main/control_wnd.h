@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QWidget;
+
+// The main window: dimension, direction, the three data boxes and Calculate.
+class ControlWnd : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The one main window, built (and shown) on the first call; the same window afterwards, until
+    // it is closed.
+    static ControlWnd* instance();
+    // The main window if it has been built and is still open, without building it.
+    static ControlWnd* existing();
+
+    // Controls, named as the program and its tests know them.
+    QLabel* Canvas1 = nullptr;
+    QPushButton* CalcBtn = nullptr;
+    QPushButton* ClearSDBtn = nullptr;
+    QPushButton* InfoBtn = nullptr;
+    QTextEdit* corrFld = nullptr;
+    QTextEdit* covFld = nullptr;
+    QLabel* Canvas3 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* dimFld = nullptr;
+    QTextEdit* scratchFld = nullptr;
+    QLabel* Canvas4 = nullptr;
+    QLabel* Canvas5 = nullptr;
+    QTextEdit* sdFld = nullptr;
+    QLabel* Canvas6 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QWidget* Line1 = nullptr;
+    QWidget* Line2 = nullptr;
+    QWidget* Line3 = nullptr;
+    QWidget* Line4 = nullptr;
+    QPushButton* ClearCorrBtn = nullptr;
+    QPushButton* ClearCovBtn = nullptr;
+    QLabel* Label1 = nullptr;
+
+    // Event handlers.
+    void CalcBtn_Action();
+    void ClearCorrBtn_Action();
+    void ClearCovBtn_Action();
+    void ClearSDBtn_Action();
+    void InfoBtn_Action();
+    void RadioButton1_Action();
+    void RadioButton2_Action();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    ControlWnd();
+
+    void BuildControls(QWidget* content);
+    void SetFocusOrder();
+    // The steps every Clear button ends with: dimension and deviations emptied, focus to the
+    // dimension, no direction.
+    void ClearCommon();
+    void UnselectDirection();
+
+    static QPointer<ControlWnd> instance_;
+};

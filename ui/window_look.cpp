@@ -1,0 +1,86 @@
+#include "ui/window_look.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+QFont InterfaceFont(int size, bool bold) {
+    QFont font = QApplication::font();
+    font.setPixelSize(size);
+    font.setBold(bold);
+    return font;
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void SetPlainColours(QWidget* widget, const QColor& base, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+namespace {
+
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, QRect geometry) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+QLabel* MakeCanvas(QWidget* parent, const char* name, QRect geometry) {
+    auto* canvas = Place(new QLabel(parent), name, geometry);
+    canvas->setFocusPolicy(Qt::NoFocus);
+    canvas->setAttribute(Qt::WA_TranslucentBackground);
+    canvas->setAlignment(Qt::AlignCenter);
+    return canvas;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
+    auto* label = Place(new QLabel(QString::fromUtf8(text), parent), name, geometry);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* radio = Place(new QRadioButton(QString::fromUtf8(caption), parent), name, geometry);
+    radio->setFont(InterfaceFont(12, true));
+    constexpr int kIndicatorRoom = 22;
+    ShrinkToFit(radio, radio->text(), geometry.width() - kIndicatorRoom);
+    return radio;
+}
+
+QWidget* MakeLine(QWidget* parent, const char* name, QRect geometry) {
+    auto* line = Place(new QWidget(parent), name, geometry);
+    SetBackground(line, QColor(0x99, 0x99, 0x99));
+    return line;
+}
+
+void ShrinkToFit(QWidget* widget, const QString& text, int available) {
+    QFont font = widget->font();
+    // The layout is fixed; a wide interface font gets a smaller size rather than a cut text.
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > available) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    widget->setFont(font);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// The look the windows share, and small builders for controls placed at fixed positions.
+
+inline const QColor kPink(0xFC, 0xEB, 0xF5);
+
+// The standard interface font at a size in points of the window's layout (logical pixels), so
+// that texts fit the fixed geometry on every screen.
+QFont InterfaceFont(int size, bool bold);
+
+void SetBackground(QWidget* widget, const QColor& colour);
+void SetPlainColours(QWidget* widget, const QColor& base, const QColor& text);
+
+// A picture area: shows a picture (once there is one), never takes the focus.
+QLabel* MakeCanvas(QWidget* parent, const char* name, QRect geometry);
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry);
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry);
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QRect geometry);
+// A grey line, 2 points thick.
+QWidget* MakeLine(QWidget* parent, const char* name, QRect geometry);
+
+// Makes the widget's font smaller, if need be, until the text fits in `available` pixels.
+void ShrinkToFit(QWidget* widget, const QString& text, int available);
