@@ -1,0 +1,368 @@
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <zenthra/engine.h>
+
+#include "app/zenthra_app.h"
+#include "ui/main/control_wnd.h"
+#include "ui/main/dimension_filter.h"
+#include "ui/main/font_hold.h"
+#include "ui_test_support.h"
+
+namespace {
+
+namespace messages = zenthra::messages;
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Every character of the box is in the held data font.
+bool AllInDataFont(QTextEdit* box) {
+    const QFont held = FontHold::DataFont();
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QFont font = it.fragment().charFormat().font();
+            if (font.family() != held.family() || font.pointSizeF() != held.pointSizeF() ||
+                font.bold()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class ControlWndTest : public QObject {
+    Q_OBJECT
+
+private:
+    ControlWnd* w = nullptr;
+
+    void Fill(const QString& dim, const QString& corr, const QString& cov, const QString& sd) {
+        w->dimFld->setText(dim);
+        w->corrFld->setPlainText(corr);
+        w->covFld->setPlainText(cov);
+        w->sdFld->setPlainText(sd);
+    }
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(Module1::which, 1); // set before any window exists
+        w = ControlWnd::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    void init() {
+        w->activateWindow(); // a message box of the test before may have taken the activation
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        Fill({}, {}, {}, {});
+        Module1::which = 1;
+        w->dimFld->setFocus();
+    }
+
+    void oneMainWindowAtStartWithNoDirectionShown() {
+        QCOMPARE(ControlWnd::instance(), w);
+        QVERIFY(!w->RadioButton1->isChecked());
+        QVERIFY(!w->RadioButton2->isChecked());
+        QVERIFY(w->scratchFld->isHidden());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Zenthra"));
+    }
+
+    void windowIsFixedAt800By650WithoutMaximise() {
+        QCOMPARE(w->centralWidget()->size(), QSize(800, 650));
+        QCOMPARE(w->minimumSize(), w->maximumSize());
+        QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), QColor(0xFC, 0xEB, 0xF5));
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char* name;
+            QRect geometry;
+            const char* text;
+        } rows[] = {{"Canvas1", {123, 25, 349, 70}, ""},
+                    {"CalcBtn", {30, 600, 90, 40}, "Calculate"},
+                    {"ClearSDBtn", {364, 531, 70, 20}, "Clear sd"},
+                    {"InfoBtn", {680, 600, 90, 40}, "Info"},
+                    {"corrFld", {35, 229, 320, 300}, ""},
+                    {"covFld", {444, 229, 320, 300}, ""},
+                    {"Canvas3", {20, 20, 102, 101}, ""},
+                    {"Label3", {35, 202, 186, 20}, "Dimension of matrix (2-100):"},
+                    {"dimFld", {217, 202, 50, 20}, ""},
+                    {"scratchFld", {-12, 665, 30, 10}, ""},
+                    {"Canvas4", {20, 313, 15, 102}, ""},
+                    {"Canvas5", {765, 313, 15, 102}, ""},
+                    {"sdFld", {364, 229, 70, 300}, ""},
+                    {"Canvas6", {383, 217, 28, 15}, ""},
+                    {"RadioButton2", {660, 201, 93, 20}, "Cov to Corr"},
+                    {"RadioButton1", {558, 201, 100, 20}, "Corr to Cov"},
+                    {"ClearCorrBtn", {155, 531, 80, 20}, "Clear Corr"},
+                    {"ClearCovBtn", {564, 531, 80, 20}, "Clear Cov"},
+                    {"Label1", {123, 91, 349, 20}, "by The Zenthra Authors"}};
+        for (const auto& row : rows) {
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.geometry
+                                    << QString::fromLatin1(row.text);
+        }
+    }
+
+    void controlsStandWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        auto* control = w->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), geometry);
+        if (!text.isEmpty()) {
+            QCOMPARE(control->property("text").toString(), text);
+        }
+    }
+
+    void laterControlsLieAboveEarlierOnes() {
+        // Canvas6 overlaps the top of sdFld and dimFld the end of Label3: the later one is on top.
+        const QObjectList& children = w->centralWidget()->children();
+        QVERIFY(children.indexOf(w->Canvas6) > children.indexOf(w->sdFld));
+        QVERIFY(children.indexOf(w->dimFld) > children.indexOf(w->Label3));
+    }
+
+    void tabWalksTheFocusOrder() {
+        const QList<QWidget*> expected = {w->dimFld,     w->corrFld,      w->covFld,
+                                          w->CalcBtn,    w->ClearSDBtn,   w->InfoBtn,
+                                          w->sdFld,      w->RadioButton1, w->RadioButton2,
+                                          w->ClearCorrBtn, w->ClearCovBtn};
+        QList<QWidget*> order;
+        QWidget* widget = w->dimFld;
+        do {
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(w) &&
+                widget != w->centralWidget()) {
+                order.append(widget);
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != w->dimFld && order.size() < 30);
+        QCOMPARE(order.mid(0, expected.size()), expected);
+        for (QWidget* never : {static_cast<QWidget*>(w->Canvas1), static_cast<QWidget*>(w->Label1),
+                               static_cast<QWidget*>(w->scratchFld)}) {
+            QVERIFY(!order.contains(never));
+        }
+    }
+
+    void tabTypesATabInTheMatrixBoxesOnly() {
+        w->corrFld->setFocus();
+        QTest::keyClick(w->corrFld, Qt::Key_Tab);
+        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("\t"));
+        QVERIFY(w->sdFld->tabChangesFocus());
+        QVERIFY(!w->covFld->tabChangesFocus());
+    }
+
+    void radioButtonsSetTheDirection() {
+        WhichGuard guard;
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        QCOMPARE(Module1::which, 2);
+        QTest::mouseClick(w->RadioButton1, Qt::LeftButton);
+        QCOMPARE(Module1::which, 1);
+        QVERIFY(!w->RadioButton2->isChecked());
+    }
+
+    void clearButtonsEmptyTheirBoxesAndTheDirection_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("corrKept");
+        QTest::addColumn<bool>("covKept");
+        QTest::newRow("Clear Corr") << "ClearCorrBtn" << false << true;
+        QTest::newRow("Clear Cov") << "ClearCovBtn" << true << false;
+        QTest::newRow("Clear sd") << "ClearSDBtn" << true << true;
+    }
+
+    void clearButtonsEmptyTheirBoxesAndTheDirection() {
+        QFETCH(QString, button);
+        QFETCH(bool, corrKept);
+        QFETCH(bool, covKept);
+        WhichGuard guard;
+        Fill("3", "corr", "cov", "sd");
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        w->covFld->setFocus();
+
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+
+        QCOMPARE(w->corrFld->toPlainText(), corrKept ? "corr" : "");
+        QCOMPARE(w->covFld->toPlainText(), covKept ? "cov" : "");
+        QCOMPARE(w->dimFld->text(), QString());
+        QCOMPARE(w->sdFld->toPlainText(), QString());
+        QCOMPARE(w->focusWidget(), w->dimFld);
+        QCOMPARE(Module1::which, 0);
+        QVERIFY(!w->RadioButton1->isChecked());
+        QVERIFY(!w->RadioButton2->isChecked());
+
+        // No direction now: Calculate asks for one until a radio button is chosen.
+        MessageCatcher catcher;
+        Fill("2", "1 0\n0 1", "", "1\n1");
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList{Q(messages::kNoDirection)});
+    }
+
+    void dimensionFilterRefusesKeysThatAreNotDigitsOrMoves_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << false;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << false;
+        QTest::newRow("space") << int(Qt::Key_Space) << " " << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << false;
+        QTest::newRow("Up") << int(Qt::Key_Up) << "" << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << "" << false;
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << true;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "\t" << true;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << true;
+        QTest::newRow("Right") << int(Qt::Key_Right) << "" << true;
+    }
+
+    void dimensionFilterRefusesKeysThatAreNotDigitsOrMoves() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, admitted);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCOMPARE(DimensionFilter::Admits(event), admitted);
+        if (!admitted) {
+            w->dimFld->setText("12");
+            QTest::keyClick(w->dimFld, static_cast<Qt::Key>(key));
+            QCOMPARE(w->dimFld->text(), QStringLiteral("12"));
+        }
+    }
+
+    void dimensionFieldTakesAtMostThreeDigits() {
+        w->dimFld->setFocus();
+        QTest::keyClicks(w->dimFld, "1234");
+        QCOMPARE(w->dimFld->text(), QStringLiteral("123"));
+        QTest::keyClick(w->dimFld, Qt::Key_Left);
+        QTest::keyClick(w->dimFld, Qt::Key_Backspace);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("13"));
+        QTest::keyClick(w->dimFld, Qt::Key_Delete);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("1"));
+
+        QApplication::clipboard()->setText(QStringLiteral("4x"));
+        w->dimFld->paste();
+        QCOMPARE(w->dimFld->text(), QStringLiteral("1")); // a pasted non-digit is refused
+        QApplication::clipboard()->setText(QStringLiteral("00"));
+        w->dimFld->paste();
+        QCOMPARE(w->dimFld->text(), QStringLiteral("100"));
+    }
+
+    void calculateRefusesWithTheMessageAndMovesTheFocus_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("dim");
+        QTest::addColumn<QString>("corr");
+        QTest::addColumn<QString>("cov");
+        QTest::addColumn<QString>("sd");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("no direction") << 0 << "" << "" << "" << "" << Q(messages::kNoDirection) << "sdFld";
+        QTest::newRow("dimension") << 1 << "101" << "" << "" << "" << Q(messages::kDimension) << "dimFld";
+        QTest::newRow("no correlation") << 1 << "2" << "1" << "" << "" << Q(messages::kNoCorrelation) << "corrFld";
+        QTest::newRow("correlation shape") << 1 << "3" << "1 0\n0 1" << "" << "" << Q(messages::kCorrelationShape) << "sdFld";
+        QTest::newRow("no deviations") << 1 << "2" << "1 0\n0 1" << "" << "" << Q(messages::kNoStandardDeviations) << "sdFld";
+        QTest::newRow("deviations shape") << 1 << "2" << "1 0\n0 1" << "" << "1 2" << Q(messages::kStandardDeviationShape) << "sdFld";
+        QTest::newRow("no covariance") << 2 << "2" << "x" << "" << "y" << Q(messages::kNoCovariance) << "covFld";
+        QTest::newRow("covariance shape") << 2 << "3" << "" << "1 0\n0 1" << "" << Q(messages::kCovarianceShape) << "sdFld";
+    }
+
+    void calculateRefusesWithTheMessageAndMovesTheFocus() {
+        QFETCH(int, which);
+        QFETCH(QString, dim);
+        QFETCH(QString, corr);
+        QFETCH(QString, cov);
+        QFETCH(QString, sd);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        WhichGuard guard;
+        Module1::which = which;
+        Fill(dim, corr, cov, sd);
+        w->sdFld->setFocus(); // where the focus stays when the message names no box
+
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+
+        QCOMPARE(catcher.texts, QStringList{message});
+        QCOMPARE(w->focusWidget()->objectName(), focus);
+        QCOMPARE(w->dimFld->text(), dim); // nothing typed is changed
+        QCOMPARE(w->corrFld->toPlainText(), corr);
+        QCOMPARE(w->covFld->toPlainText(), cov);
+        QCOMPARE(w->sdFld->toPlainText(), sd);
+    }
+
+    void calculateRightAfterStartConvertsCorrelationToCovariance() {
+        Fill("2", "1 0.5\n0.5 1", "old", "2\n3");
+        w->sdFld->setFocus();
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4   3\n3   9\n\n"));
+        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("1 0.5\n0.5 1"));
+        QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("2\n3"));
+        QCOMPARE(w->dimFld->text(), QStringLiteral("2"));
+        QCOMPARE(w->focusWidget(), w->sdFld);
+        QVERIFY(AllInDataFont(w->covFld));
+    }
+
+    void calculateConvertsCovarianceToCorrelationAndKeepsTheDeviations() {
+        WhichGuard guard;
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        // The help text's first example, with its no-break spaces.
+        Fill("3", "old", "1.00    0.30    0.65\n0.30    2.00    1.15\n0.65    1.15    0.90", "9\n9");
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->corrFld->toPlainText(),
+                 QStringLiteral("1.0000   0.2121   0.6852\n0.2121   1.0000   0.8572\n"
+                                "0.6852   0.8572   1.0000\n"));
+        QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("9\n9"));
+    }
+
+    void unreadableMatrixIsReportedAndChangesNothing() {
+        Fill("2", "1 0.5\n0.5 one", "kept", "1\n2");
+        MessageCatcher catcher;
+        QTest::mouseClick(w->CalcBtn, Qt::LeftButton); // through the application, as a user would
+        QCOMPARE(catcher.texts, QStringList{"Row 2, value 2: \"one\" is not a number."});
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("1 0.5\n0.5 one"));
+
+        // The program goes on: the corrected matrix converts.
+        w->corrFld->setPlainText("1 0.5\n0.5 1");
+        QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("1   1\n1   4\n\n"));
+        QCOMPARE(catcher.texts.size(), 1);
+    }
+
+    void pastedStyledTextIsShownInTheDataFontAtOnce() {
+        for (QTextEdit* box : {w->corrFld, w->covFld, w->sdFld}) {
+            box->setFocus();
+            box->insertHtml("<span style=\"font-family:serif; font-size:24pt; font-weight:bold\">"
+                            "1 0.5</span><br><i>0.5 1</i>");
+            QVERIFY2(AllInDataFont(box), qPrintable(box->objectName()));
+            QTest::keyClicks(box, "7");
+            QVERIFY2(AllInDataFont(box), qPrintable(box->objectName()));
+        }
+    }
+
+    // Last: it ends the application's event loop.
+    void closingTheMainWindowEndsTheProgramWithExitCodeZero() {
+        QTimer::singleShot(0, w, [this] { w->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(ControlWnd::existing() == nullptr || !ControlWnd::existing()->isVisible());
+    }
+};
+
+ZENTHRA_QT_TEST_MAIN(ControlWndTest)
+#include "control_wnd_test.moc"

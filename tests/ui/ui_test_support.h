@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+
+#include "app/module1.h"
+
+// Answers every message box that opens while it lives, and keeps their texts, so a test can say
+// which messages it expected (and that there were no others).
+class MessageCatcher {
+public:
+    MessageCatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.append(box->text());
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// Puts the direction back as it was when the test ends.
+class WhichGuard {
+public:
+    WhichGuard() : saved_(Module1::which) {}
+    ~WhichGuard() { Module1::which = saved_; }
+    WhichGuard(const WhichGuard&) = delete;
+    WhichGuard& operator=(const WhichGuard&) = delete;
+
+private:
+    std::int64_t saved_;
+};
+
+// A main() that runs the tests inside the program's own application object.
+#define ZENTHRA_QT_TEST_MAIN(TestClass)                                                           \
+    int main(int argc, char** argv) {                                                             \
+        Zenthra app(argc, argv);                                                                  \
+        TestClass test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                   \
+    }
