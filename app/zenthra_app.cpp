@@ -16,12 +16,22 @@ Zenthra::Zenthra(int& argc, char** argv) : QApplication(argc, argv) {
 bool Zenthra::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ShowMessage(activeWindow(), QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowMessage(activeWindow(), QStringLiteral("An unexpected error occurred."));
+        // The last stop for a handler that was not run through RunGuarded.
+        ReportUnhandled(std::current_exception());
     }
     return false;
+}
+
+void Zenthra::ReportUnhandled(const std::exception_ptr& error) {
+    QString text = QStringLiteral("An unexpected error occurred.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& known) {
+        text = QString::fromUtf8(known.what());
+    } catch (...) {
+    }
+    ShowMessage(activeWindow(), text);
 }
 
 void Zenthra::ShowMessage(QWidget* parent, const QString& text) {

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QString>
 
-// The application object. Besides its version data it is the last stop of an error that escapes
-// an event handler (the matrix library's error on unreadable text): the error is shown in a
-// message box and the program goes on.
+#include <exception>
+
+// The application object. Besides its version data it handles an error that escapes an event
+// handler (the matrix library's error on unreadable text): the error is shown in a message box
+// and the program goes on.
 class Zenthra : public QApplication {
     Q_OBJECT
 
@@ -23,7 +25,21 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Shows an error that nothing else handled, with its text, in a message box.
+    static void ReportUnhandled(const std::exception_ptr& error);
+
     // Shows one warning box, titled with the program's name, modal to `parent` (or the
     // application when there is none), and returns when the user has closed it.
     static void ShowMessage(QWidget* parent, const QString& text);
 };
+
+// Runs an event handler so that an error escaping it is reported at once, without unwinding
+// through the toolkit's event delivery (which is not built for exceptions).
+template <typename Handler>
+void RunGuarded(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        Zenthra::ReportUnhandled(std::current_exception());
+    }
+}

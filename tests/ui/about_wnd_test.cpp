@@ -1,12 +1,12 @@
-#include <QLabel>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
-
 #include "app/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/main/control_wnd.h"
 #include "ui_test_support.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 class AboutWndTest : public QObject {
     Q_OBJECT

@@ -1,3 +1,9 @@
+#include "app/zenthra_app.h"
+#include "ui/main/control_wnd.h"
+#include "ui/main/dimension_filter.h"
+#include "ui/main/font_hold.h"
+#include "ui_test_support.h"
+
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,17 +15,13 @@
 #include <QTimer>
 #include <zenthra/engine.h>
 
-#include "app/zenthra_app.h"
-#include "ui/main/control_wnd.h"
-#include "ui/main/dimension_filter.h"
-#include "ui/main/font_hold.h"
-#include "ui_test_support.h"
-
 namespace {
 
 namespace messages = zenthra::messages;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Every character of the box is in the held data font.
 bool AllInDataFont(QTextEdit* box) {
@@ -112,8 +114,8 @@ private slots:
                     {"ClearCovBtn", {564, 531, 80, 20}, "Clear Cov"},
                     {"Label1", {123, 91, 349, 20}, "by The Zenthra Authors"}};
         for (const auto& row : rows) {
-            QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.geometry
-                                    << QString::fromLatin1(row.text);
+            QTest::newRow(row.name)
+                << QString::fromLatin1(row.name) << row.geometry << QString::fromLatin1(row.text);
         }
     }
 
@@ -137,10 +139,9 @@ private slots:
     }
 
     void tabWalksTheFocusOrder() {
-        const QList<QWidget*> expected = {w->dimFld,     w->corrFld,      w->covFld,
-                                          w->CalcBtn,    w->ClearSDBtn,   w->InfoBtn,
-                                          w->sdFld,      w->RadioButton1, w->RadioButton2,
-                                          w->ClearCorrBtn, w->ClearCovBtn};
+        const QList<QWidget*> expected = {
+            w->dimFld, w->corrFld,      w->covFld,       w->CalcBtn,      w->ClearSDBtn, w->InfoBtn,
+            w->sdFld,  w->RadioButton1, w->RadioButton2, w->ClearCorrBtn, w->ClearCovBtn};
         QList<QWidget*> order;
         QWidget* widget = w->dimFld;
         do {
@@ -268,14 +269,39 @@ private slots:
         QTest::addColumn<QString>("sd");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no direction") << 0 << "" << "" << "" << "" << Q(messages::kNoDirection) << "sdFld";
-        QTest::newRow("dimension") << 1 << "101" << "" << "" << "" << Q(messages::kDimension) << "dimFld";
-        QTest::newRow("no correlation") << 1 << "2" << "1" << "" << "" << Q(messages::kNoCorrelation) << "corrFld";
-        QTest::newRow("correlation shape") << 1 << "3" << "1 0\n0 1" << "" << "" << Q(messages::kCorrelationShape) << "sdFld";
-        QTest::newRow("no deviations") << 1 << "2" << "1 0\n0 1" << "" << "" << Q(messages::kNoStandardDeviations) << "sdFld";
-        QTest::newRow("deviations shape") << 1 << "2" << "1 0\n0 1" << "" << "1 2" << Q(messages::kStandardDeviationShape) << "sdFld";
-        QTest::newRow("no covariance") << 2 << "2" << "x" << "" << "y" << Q(messages::kNoCovariance) << "covFld";
-        QTest::newRow("covariance shape") << 2 << "3" << "" << "1 0\n0 1" << "" << Q(messages::kCovarianceShape) << "sdFld";
+        QTest::newRow("no direction") << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "" << Q(messages::kNoDirection) << "sdFld";
+        QTest::newRow("dimension") << 1 << "101"
+                                   << ""
+                                   << ""
+                                   << "" << Q(messages::kDimension) << "dimFld";
+        QTest::newRow("no correlation") << 1 << "2"
+                                        << "1"
+                                        << ""
+                                        << "" << Q(messages::kNoCorrelation) << "corrFld";
+        QTest::newRow("correlation shape") << 1 << "3"
+                                           << "1 0\n0 1"
+                                           << ""
+                                           << "" << Q(messages::kCorrelationShape) << "sdFld";
+        QTest::newRow("no deviations") << 1 << "2"
+                                       << "1 0\n0 1"
+                                       << ""
+                                       << "" << Q(messages::kNoStandardDeviations) << "sdFld";
+        QTest::newRow("deviations shape")
+            << 1 << "2"
+            << "1 0\n0 1"
+            << ""
+            << "1 2" << Q(messages::kStandardDeviationShape) << "sdFld";
+        QTest::newRow("no covariance") << 2 << "2"
+                                       << "x"
+                                       << ""
+                                       << "y" << Q(messages::kNoCovariance) << "covFld";
+        QTest::newRow("covariance shape") << 2 << "3"
+                                          << ""
+                                          << "1 0\n0 1"
+                                          << "" << Q(messages::kCovarianceShape) << "sdFld";
     }
 
     void calculateRefusesWithTheMessageAndMovesTheFocus() {
@@ -320,7 +346,8 @@ private slots:
         WhichGuard guard;
         QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
         // The help text's first example, with its no-break spaces.
-        Fill("3", "old", "1.00    0.30    0.65\n0.30    2.00    1.15\n0.65    1.15    0.90", "9\n9");
+        Fill("3", "old", "1.00    0.30    0.65\n0.30    2.00    1.15\n0.65    1.15    0.90",
+             "9\n9");
         MessageCatcher catcher;
         w->CalcBtn->click();
         QCOMPARE(catcher.texts, QStringList());

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/module1.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
-#include <cstdint>
 
-#include "app/module1.h"
+#include <cstdint>
 
 // Answers every message box that opens while it lives, and keeps their texts, so a test can say
 // which messages it expected (and that there were no others).
@@ -42,9 +43,9 @@ private:
 };
 
 // A main() that runs the tests inside the program's own application object.
-#define ZENTHRA_QT_TEST_MAIN(TestClass)                                                           \
-    int main(int argc, char** argv) {                                                             \
-        Zenthra app(argc, argv);                                                                  \
-        TestClass test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                   \
+#define ZENTHRA_QT_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char** argv) {                                                              \
+        Zenthra app(argc, argv);                                                                   \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

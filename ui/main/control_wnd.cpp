@@ -141,11 +141,16 @@ void ControlWnd::BuildControls(QWidget* content) {
         new FontHold(box);
     }
 
-    connect(CalcBtn, &QPushButton::clicked, this, &ControlWnd::CalcBtn_Action);
-    connect(ClearCorrBtn, &QPushButton::clicked, this, &ControlWnd::ClearCorrBtn_Action);
-    connect(ClearCovBtn, &QPushButton::clicked, this, &ControlWnd::ClearCovBtn_Action);
-    connect(ClearSDBtn, &QPushButton::clicked, this, &ControlWnd::ClearSDBtn_Action);
-    connect(InfoBtn, &QPushButton::clicked, this, &ControlWnd::InfoBtn_Action);
+    const std::pair<QPushButton*, void (ControlWnd::*)()> actions[] = {
+        {CalcBtn, &ControlWnd::CalcBtn_Action},
+        {ClearCorrBtn, &ControlWnd::ClearCorrBtn_Action},
+        {ClearCovBtn, &ControlWnd::ClearCovBtn_Action},
+        {ClearSDBtn, &ControlWnd::ClearSDBtn_Action},
+        {InfoBtn, &ControlWnd::InfoBtn_Action}};
+    for (const auto& [button, action] : actions) {
+        connect(button, &QPushButton::clicked, this,
+                [this, action] { RunGuarded([this, action] { (this->*action)(); }); });
+    }
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked) {
             RadioButton1_Action();
@@ -174,8 +179,8 @@ void ControlWnd::CalcBtn_Action() {
     request.covText = covFld->toPlainText().toStdString();
     request.sdText = sdFld->toPlainText().toStdString();
 
-    // A library error on unreadable text leaves this handler here and is shown by the
-    // application; no box has changed by then.
+    // A library error on unreadable text leaves this handler here and is reported by the
+    // application (see RunGuarded); no box has changed by then.
     const zenthra::ConversionOutcome outcome = zenthra::RunConversion(request);
 
     if (outcome.refused()) {

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual X server: the opening screen shows, the main window
+# follows, and closing it ends the program with exit code 0.
+#   smoke.sh PROGRAM [SCREENSHOT_FOLDER]
+set -euo pipefail
+program=$1
+shots=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DISPLAY:-}" ] || [ "${ZENTHRA_SMOKE_INNER:-}" != 1 ]; then
+  export ZENTHRA_SMOKE_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+export QT_QPA_PLATFORM=xcb
+
+fail() { echo "smoke: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
+
+# Waits up to $2 tenths of a second for a visible window of the program whose size is $1.
+wait_for_window() {
+  local size=$1 tries=$2 id
+  for _ in $(seq "$tries"); do
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      if xdotool getwindowgeometry "$id" | grep -q "Geometry: $size"; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+"$program" --some-argument-that-changes-nothing &
+pid=$!
+
+about=$(wait_for_window 500x325 30) || fail "no opening screen within 3 s"
+echo "smoke: opening screen $about"
+[ -n "$shots" ] && import -window root "$shots/opening-screen.png"
+
+main=$(wait_for_window 800x 60) || fail "no main window within 6 s"
+echo "smoke: main window $main ($(xdotool getwindowname "$main"))"
+[ "$(xdotool getwindowname "$main")" = "Zenthra" ] || fail "main window title"
+xdotool search --onlyvisible --pid "$pid" | grep -qx "$about" && fail "opening screen still shown"
+[ -n "$shots" ] && import -window root "$shots/main-window.png"
+
+python3 "$here/close_window.py" "$main"
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 5 s after its main window was closed"
+code=0
+wait "$pid" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "smoke: passed"
