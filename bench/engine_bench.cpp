@@ -15,7 +15,7 @@ namespace {
 
 using zenthra::ConversionRequest;
 
-// A symmetric correlation matrix with four decimals, as papers print them.
+// A correlation-like matrix with four decimals, as papers print them.
 std::string CorrelationText(std::int64_t n) {
     std::mt19937 random(42);
     std::uniform_int_distribution<int> digits(-9999, 9999);
