@@ -20,10 +20,13 @@ std::size_t ToIndex(std::int64_t value) {
 
 Matrix::Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns,
                std::string_view matrixString) {
-    // The expected size is only the caller's expectation: the shape comes from the text.
-    static_cast<void>(numberOfRows);
-    static_cast<void>(numberOfColumns);
-    MatrixText read = ReadMatrixText(matrixString);
+    // The expected size never overrides the shape found in the text; it only lets a triangle of
+    // n rows be read as the symmetric n by n matrix it prints.
+    auto expected = [](std::int64_t size) {
+        return size > 0 ? static_cast<std::size_t>(size) : std::size_t{0};
+    };
+    MatrixText read =
+        ReadMatrixText(matrixString, expected(numberOfRows), expected(numberOfColumns));
     rows_ = static_cast<std::int64_t>(read.rows);
     columns_ = static_cast<std::int64_t>(read.columns);
     values_ = std::move(read.values);

@@ -263,26 +263,54 @@ std::optional<double> ParseNumber(std::string_view token) {
     return sign * magnitude;
 }
 
-MatrixText ReadMatrixText(std::string_view text) {
+namespace {
+
+std::string RowLengthError(std::size_t row, std::size_t length, std::size_t firstLength) {
+    return "Row " + std::to_string(row) + " has " + std::to_string(length) +
+           (length == 1 ? " value" : " values") + ", but row 1 has " + std::to_string(firstLength) +
+           ". Every row needs the same number of values.";
+}
+
+// A triangle as papers print a symmetric matrix: row i (from 0) holds i + 1 values (lower) or
+// n - i values (upper). Fills the other half by symmetry; false when the rows are not one.
+bool FillTriangle(const std::vector<std::size_t>& lengths, const std::vector<double>& values,
+                  std::size_t n, std::vector<double>& full) {
+    bool lower = true;
+    bool upper = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        lower = lower && lengths[i] == i + 1;
+        upper = upper && lengths[i] == n - i;
+    }
+    if (!lower && !upper) {
+        return false;
+    }
+    full.assign(n * n, 0.0);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < lengths[i]; ++k) {
+            const std::size_t j = lower ? k : i + k;
+            full[i * n + j] = values[next];
+            full[j * n + i] = values[next];
+            ++next;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
+                          std::size_t expectedColumns) {
     MatrixText matrix;
-    std::size_t firstRowLength = 0;
+    std::vector<std::size_t> lengths; // values in each row found
     std::size_t valuesInRow = 0;
     std::size_t i = 0;
 
     auto endRow = [&] {
-        if (valuesInRow == 0) {
-            return; // a line without values holds no row
+        if (valuesInRow > 0) { // a line without values holds no row
+            lengths.push_back(valuesInRow);
+            valuesInRow = 0;
         }
-        ++matrix.rows;
-        if (matrix.rows == 1) {
-            firstRowLength = valuesInRow;
-        } else if (valuesInRow != firstRowLength) {
-            throw MatrixError(
-                "Row " + std::to_string(matrix.rows) + " has " + std::to_string(valuesInRow) +
-                (valuesInRow == 1 ? " value" : " values") + ", but row 1 has " +
-                std::to_string(firstRowLength) + ". Every row needs the same number of values.");
-        }
-        valuesInRow = 0;
     };
 
     while (i < text.size()) {
@@ -310,7 +338,7 @@ MatrixText ReadMatrixText(std::string_view text) {
         const std::string_view token = text.substr(start, i - start);
         const std::optional<double> value = ParseNumber(token);
         if (!value) {
-            throw MatrixError("Row " + std::to_string(matrix.rows + 1) + ", value " +
+            throw MatrixError("Row " + std::to_string(lengths.size() + 1) + ", value " +
                               std::to_string(valuesInRow + 1) + ": \"" + ShowToken(token) +
                               "\" is not a number.");
         }
@@ -318,7 +346,23 @@ MatrixText ReadMatrixText(std::string_view text) {
         ++valuesInRow;
     }
     endRow();
-    matrix.columns = firstRowLength;
+
+    matrix.rows = lengths.size();
+    matrix.columns = lengths.empty() ? 0 : lengths.front();
+    for (std::size_t row = 1; row < lengths.size(); ++row) {
+        if (lengths[row] == matrix.columns) {
+            continue;
+        }
+        const std::size_t n = expectedRows;
+        std::vector<double> full;
+        if (n >= 2 && expectedColumns == n && lengths.size() == n &&
+            FillTriangle(lengths, matrix.values, n, full)) {
+            matrix.columns = n;
+            matrix.values = std::move(full);
+            break;
+        }
+        throw MatrixError(RowLengthError(row + 1, lengths[row], matrix.columns));
+    }
     return matrix;
 }
 

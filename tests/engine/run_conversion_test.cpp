@@ -221,7 +221,7 @@ TEST(LibraryErrors, PassThroughUnchanged) {
     } catch (const MatrixError& error) {
         EXPECT_STREQ(error.what(), "Row 2, value 2: \"abc\" is not a number.");
     }
-    EXPECT_THROW(static_cast<void>(RunConversion(Request(2, "2", "", "1 2\r\n3\r\n", ""))),
+    EXPECT_THROW(static_cast<void>(RunConversion(Request(2, "2", "", "1 2\r\n3 4 5\r\n", ""))),
                  MatrixError);
     EXPECT_THROW(static_cast<void>(RunConversion(Request(1, "2", "1 0\n0 1\n", "", "1\n2,5\n"))),
                  MatrixError);
@@ -251,6 +251,25 @@ TEST(RoundTrip, EveryResultReadsBackToTheFourDecimalValuesItShows) {
             }
         }
     }
+}
+
+} // namespace
+} // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+TEST(TriangularInput, ConvertsLikeTheFullMatrix) {
+    // The help text's second example printed as a lower triangle, and as an upper one.
+    const std::string full = RunConversion(Request(2, "3", "", kExample2Cov, "")).resultText;
+    EXPECT_EQ(
+        RunConversion(Request(2, "3", "", "29.4849\n19.4475 14.2129\n14.4014 10.6729 8.8804\n", ""))
+            .resultText,
+        full);
+    EXPECT_EQ(
+        RunConversion(Request(2, "3", "", "29.4849 19.4475 14.4014\n14.2129 10.6729\n8.8804\n", ""))
+            .resultText,
+        full);
 }
 
 } // namespace

@@ -79,3 +79,57 @@ TEST(Matrix, StrReadsBackToTheSameValues) {
 
 } // namespace
 } // namespace zenthra
+
+namespace zenthra {
+namespace {
+
+TEST(Matrix, ReadsLowerAndUpperTrianglesAsTheSymmetricMatrix) {
+    const struct {
+        std::int64_t n;
+        const char* text;
+        const char* str;
+    } cases[] = {
+        {2, "1\r\n0.5 1\r\n", "1.0   0.5\r\n0.5   1.0\r\n"},
+        {2, "1 0.5\r\n    1\r\n", "1.0   0.5\r\n0.5   1.0\r\n"},
+        {4, "1\n.1 1\n.2 .3 1\n.4 .5 .6 1\n",
+         "1.0   0.1   0.2   0.4\r\n0.1   1.0   0.3   0.5\r\n0.2   0.3   1.0   0.6\r\n"
+         "0.4   0.5   0.6   1.0\r\n"},
+        {4, "1 .1 .2 .4\n  1 .3 .5\n    1 .6\n      1\n",
+         "1.0   0.1   0.2   0.4\r\n0.1   1.0   0.3   0.5\r\n0.2   0.3   1.0   0.6\r\n"
+         "0.4   0.5   0.6   1.0\r\n"},
+        // A full matrix is read exactly as it stands, symmetric or not.
+        {2, "1 0.5\n0.2 1\n", "1.0   0.5\r\n0.2   1.0\r\n"},
+    };
+    for (const auto& c : cases) {
+        const Matrix m(c.n, c.n, c.text);
+        EXPECT_EQ(NumRows(m), c.n) << c.text;
+        EXPECT_EQ(NumColumns(m), c.n) << c.text;
+        EXPECT_EQ(m.Str(), c.str) << c.text;
+    }
+}
+
+TEST(Matrix, RefusesRaggedTextsThatAreNoTriangle) {
+    const struct {
+        std::int64_t n;
+        const char* text;
+    } cases[] = {
+        {3, "1\n2 1\n3 4 1 5\n"}, // one value too many in the last row
+        {3, "1\n2 1\n"},          // a triangle of 2 rows where 3 were expected
+        {2, "1\n2 1\n"},          // ... fine at 2, but not read as 3 by 3:
+        {4, "1\n2 1\n3 4 1\n"},   // too few rows
+        {3, "1 2 3\n1\n4 5\n"},   // neither lower nor upper
+    };
+    for (const auto& c : cases) {
+        if (c.n == 2) {
+            EXPECT_EQ(NumRows(Matrix(2, 2, c.text)), 2); // the control case
+            EXPECT_THROW(static_cast<void>(Matrix(3, 3, c.text)), MatrixError) << c.text;
+            continue;
+        }
+        EXPECT_THROW(static_cast<void>(Matrix(c.n, c.n, c.text)), MatrixError) << c.text;
+    }
+    // Without an n by n expectation a triangle is just ragged.
+    EXPECT_THROW(static_cast<void>(Matrix(2, 1, "1\n0.5 1\n")), MatrixError);
+}
+
+} // namespace
+} // namespace zenthra

@@ -16,7 +16,8 @@ public:
     // Reads a matrix from text (the grammar is in zenthra/reader.h). The shape is the one the
     // text holds: numberOfRows and numberOfColumns say what the caller expects but never override
     // it, so a caller can compare NumRows/NumColumns with what it expected and refuse a wrongly
-    // shaped text with its own message.
+    // shaped text with its own message. The one use of the expected size: n rows forming a lower
+    // or upper triangle, where n by n is expected, are read as the full symmetric matrix.
     // Throws MatrixError when a token is not a number or the rows differ in length.
     Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns, std::string_view matrixString);
 

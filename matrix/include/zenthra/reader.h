@@ -17,7 +17,10 @@ namespace zenthra {
 //   - Values are separated by blanks: space, tab and the no-break space U+00A0. Blanks before
 //     the first and after the last value of a line are ignored.
 //   - A value is one number (see ParseNumber). Anything else between blanks is an error.
-//   - Every row must hold the same number of values.
+//   - Every row must hold the same number of values, except for a triangle: when the caller
+//     expects n by n (n >= 2) and the text holds exactly n rows of 1, 2, ..., n values (lower
+//     triangle) or n, n - 1, ..., 1 values (upper triangle), the other half is filled by symmetry
+//     and the matrix is n by n.
 //
 // Runs in time linear in the length of the text, whatever its bytes.
 struct MatrixText {
@@ -30,9 +33,13 @@ struct MatrixText {
 //   - `Row R, value V: "TOKEN" is not a number.` for a token outside the number grammar
 //     (control characters and bytes that are not UTF-8 are shown as \xNN; a long token is cut);
 //   - `Row R has A values, but row 1 has B. Every row needs the same number of values.` for the
-//     first row whose length differs from the first row's.
+//     first row whose length differs from the first row's, unless the rows form a triangle.
+//     A word where a number should be is reported first, wherever it stands.
 // Rows and values are counted from 1 here, as a person counts them.
-[[nodiscard]] ZENTHRA_MATRIX_EXPORT MatrixText ReadMatrixText(std::string_view text);
+// expectedRows and expectedColumns matter only for triangles (0 means no expectation).
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT MatrixText ReadMatrixText(std::string_view text,
+                                                              std::size_t expectedRows = 0,
+                                                              std::size_t expectedColumns = 0);
 
 // Parses one whole token as a number, or returns nothing when it is not one.
 //   number   := [+|-] (decimal | "inf" | "infinity" | "nan")       (words in any case)
