@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace zenthra::detail {
 
@@ -40,6 +42,35 @@ inline std::optional<std::int64_t> ExactFourDecimals(double value) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(nearest);
+}
+
+// The plain decimal text of q / 10^4, written at the end of `buffer`: with exactly four decimals,
+// or with trailing zeros (and then a bare point) dropped when `trimZeros` is set.
+inline std::string_view ScaledText(std::int64_t q, bool trimZeros, std::array<char, 32>& buffer) {
+    char* end = buffer.data() + buffer.size();
+    char* p = end;
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    int decimals = 4;
+    while (trimZeros && decimals > 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        --decimals;
+    }
+    for (int place = 0; place < decimals; ++place) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (decimals > 0) {
+        *--p = '.';
+    }
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (q < 0) {
+        *--p = '-';
+    }
+    return {p, static_cast<std::size_t>(end - p)};
 }
 
 } // namespace zenthra::detail

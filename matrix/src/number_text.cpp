@@ -57,31 +57,6 @@ std::string DefaultNumberText(double value) {
     return text;
 }
 
-namespace {
-
-// The fixed-point text of q / 10^4 with exactly four decimals.
-std::string_view FourDecimals(std::int64_t q, std::array<char, 32>& buffer) {
-    char* end = buffer.data() + buffer.size();
-    char* p = end;
-    std::uint64_t magnitude =
-        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-    for (int place = 0; place < 4; ++place) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (q < 0) {
-        *--p = '-';
-    }
-    return {p, static_cast<std::size_t>(end - p)};
-}
-
-} // namespace
-
 void AppendWithMask(std::string& out, double value, NumberMask mask) {
     if (!std::isfinite(value)) {
         out.append(NonFiniteText(value));
@@ -89,7 +64,7 @@ void AppendWithMask(std::string& out, double value, NumberMask mask) {
     }
     if (const auto q = detail::ScaledRounded(value)) {
         std::array<char, 32> buffer{};
-        const std::string_view fixed = FourDecimals(*q, buffer);
+        const std::string_view fixed = detail::ScaledText(*q, false, buffer);
         if (mask == NumberMask::Covariance) {
             AppendGrouped(out, fixed);
         } else {

@@ -22,35 +22,6 @@ struct Cell {
     bool fixed = false; // plain decimal form, which takes padding to the common decimals
 };
 
-// q / 10^4 in plain decimal form without trailing zeros (q is not zero).
-void AppendFourDecimalsTrimmed(std::string& buffer, std::int64_t q) {
-    std::array<char, 32> digits{};
-    char* end = digits.data() + digits.size();
-    char* p = end;
-    std::uint64_t magnitude =
-        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-    int decimals = 4;
-    while (decimals > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
-        --decimals;
-    }
-    for (int place = 0; place < decimals; ++place) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (decimals > 0) {
-        *--p = '.';
-    }
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (q < 0) {
-        *--p = '-';
-    }
-    buffer.append(p, end);
-}
-
 Cell AppendShortest(std::string& buffer, double value) {
     Cell cell;
     cell.offset = buffer.size();
@@ -62,7 +33,8 @@ Cell AppendShortest(std::string& buffer, double value) {
         buffer += '0'; // negative zero too
         cell.fixed = true;
     } else if (const auto q = detail::ExactFourDecimals(value)) {
-        AppendFourDecimalsTrimmed(buffer, *q);
+        std::array<char, 32> digits{};
+        buffer += detail::ScaledText(*q, true, digits);
         cell.fixed = true;
     } else {
         const double magnitude = std::fabs(value);
