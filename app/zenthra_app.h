@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <zenthra/version.h>
 
 #include <exception>
 
@@ -12,14 +13,15 @@ class Zenthra : public QApplication {
     Q_OBJECT
 
 public:
-    static constexpr int MajorVersion = 2;
-    static constexpr int MinorVersion = 0;
-    static constexpr int BugVersion = 0;
-    static constexpr int NonReleaseVersion = 0;
+    static constexpr int MajorVersion = ZENTHRA_VERSION_MAJOR;
+    static constexpr int MinorVersion = ZENTHRA_VERSION_MINOR;
+    static constexpr int BugVersion = ZENTHRA_VERSION_PATCH;
+    static constexpr int NonReleaseVersion = ZENTHRA_VERSION_TWEAK;
     static constexpr int StageCode = 3; // final release
-    static constexpr const char* ShortVersion = "2.0";
+    static constexpr const char* ShortVersion = ZENTHRA_VERSION_SHORT;
     static constexpr const char* PackageInfo = "Zenthra";
-    static constexpr const char* LongVersion = "Zenthra 2.0, (c) 2020-2026 The Zenthra Authors";
+    static constexpr const char* LongVersion =
+        "Zenthra " ZENTHRA_VERSION_SHORT ", (c) 2020-2026 The Zenthra Authors";
 
     Zenthra(int& argc, char** argv);
 

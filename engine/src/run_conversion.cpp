@@ -123,16 +123,23 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
 
 } // namespace
 
+std::optional<std::int64_t> ReadDimension(std::string_view dimText) {
+    const double dimension = LeadingNumber(Trim(dimText));
+    if (dimension < kMinDimension || dimension > kMaxDimension) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(std::trunc(dimension));
+}
+
 ConversionOutcome RunConversion(const ConversionRequest& request) {
     if (request.which != kCorrToCov && request.which != kCovToCorr) {
         return Refuse(messages::kNoDirection, FocusBox::None);
     }
-    const double dimension = LeadingNumber(Trim(request.dimText));
-    if (dimension < kMinDimension || dimension > kMaxDimension) {
+    const std::optional<std::int64_t> n = ReadDimension(request.dimText);
+    if (!n) {
         return Refuse(messages::kDimension, FocusBox::dimFld);
     }
-    const auto n = static_cast<std::int64_t>(std::trunc(dimension));
-    return request.which == kCorrToCov ? CorrToCov(request, n) : CovToCorr(request, n);
+    return request.which == kCorrToCov ? CorrToCov(request, *n) : CovToCorr(request, *n);
 }
 
 } // namespace zenthra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,11 @@ inline constexpr std::string_view kCovarianceShape =
     "Check data. Number of rows and columns do not match the dimension specified for the "
     "covariance matrix.";
 } // namespace messages
+
+// The dimension as the request's second check reads it: the number at the start of the trimmed
+// text with its fraction cut off ("2.9" is 2, " 7 " is 7), or nothing when that number is below 2
+// or above 100 or the text does not begin with a number.
+[[nodiscard]] std::optional<std::int64_t> ReadDimension(std::string_view dimText);
 
 // Checks the request in a fixed order and either refuses it with the first failed check's
 // message or converts. Keeps nothing between calls and never touches a window.

@@ -1,0 +1,280 @@
+#include "cli.h"
+
+#include "input_file.h"
+
+#include <zenthra/engine.h>
+#include <zenthra/matrix_error.h>
+#include <zenthra/number_text.h>
+#include <zenthra/reader.h>
+#include <zenthra/version.h>
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace zenthra::cli {
+
+namespace {
+
+constexpr const char* kProgram = "zenthra-cli";
+
+constexpr const char* kFooter =
+    R"(Matrix files hold one row per line, values separated by spaces or tabs; a lower or upper
+triangle is read as the symmetric matrix it prints. Standard deviations stand one per line.
+Without --dim the dimension is the number of rows in the matrix file. FILE "-" is standard
+input (for one file at most). Every value of the result is rounded to four decimals.
+
+Examples:
+  zenthra-cli corr2cov --corr corr.txt --sd sd.txt > cov.txt
+  zenthra-cli cov2corr --cov cov.txt --sd-out sd.txt > corr.txt
+  zenthra-cli cov2corr --cov - --dim 3 < cov.txt
+
+Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
+2 usage error, or a file or matrix that cannot be read.)";
+
+// Writes a text that uses LF or CR LF with the platform's line ends.
+void WriteText(std::ostream& stream, std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue; // the LF that follows writes the line end
+        }
+        if (text[i] == '\n') {
+            converted += kPlatformLineEnd;
+        } else {
+            converted += text[i];
+        }
+    }
+    stream.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+}
+
+void WriteLine(std::ostream& stream, std::string_view line) {
+    WriteText(stream, line);
+    stream << kPlatformLineEnd;
+    stream.flush();
+}
+
+int Fail(std::ostream& err, std::string_view what) {
+    WriteLine(err, std::string(kProgram) + ": " + std::string(what));
+    return kExitFailure;
+}
+
+// Sets `length` to the blank's length in bytes when there is one at i.
+bool IsBlankAt(std::string_view text, std::size_t i, std::size_t& length) {
+    if (text[i] == ' ' || text[i] == '\t') {
+        length = 1;
+        return true;
+    }
+    // the no-break space U+00A0, which papers and web pages put between values
+    if (static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+        length = 2;
+        return true;
+    }
+    return false;
+}
+
+// The number of lines that hold a value, counted as the matrix reader counts rows.
+std::size_t RowsIn(std::string_view text) {
+    std::size_t rows = 0;
+    bool lineHasValue = false;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        if (text[i] == '\r' || text[i] == '\n') {
+            rows += lineHasValue ? 1 : 0;
+            lineHasValue = false;
+        } else if (!IsBlankAt(text, i, length)) {
+            lineHasValue = true;
+        }
+        i += length;
+    }
+    return rows + (lineHasValue ? 1 : 0);
+}
+
+struct Input {
+    std::string option; // "--corr"
+    std::string name;   // as given: a file name or "-"
+    std::string text;
+};
+
+std::string Shown(const Input& input) {
+    return input.name == "-" ? "standard input (" + input.option + ")"
+                             : "\"" + input.name + "\" (" + input.option + ")";
+}
+
+// The engine lets the reader's error through without saying which text it was reading; read
+// them again in the engine's order to say which file the user must fix.
+std::string WhereUnreadable(const std::vector<Input>& inputs, const std::string& dimText) {
+    const std::optional<std::int64_t> n = ReadDimension(dimText);
+    if (!n) {
+        return "input";
+    }
+    for (const Input& input : inputs) {
+        const auto rows = static_cast<std::size_t>(*n);
+        const std::size_t columns = input.option == "--sd" ? 1 : rows;
+        try {
+            (void)ReadMatrixText(input.text, rows, columns);
+        } catch (const MatrixError&) {
+            return Shown(input);
+        }
+    }
+    return "input";
+}
+
+// Square roots of the covariance matrix's diagonal, one per line, in the default number text.
+std::string StandardDeviationText(const std::string& covText, std::int64_t n) {
+    const auto size = static_cast<std::size_t>(n);
+    const MatrixText covariance = ReadMatrixText(covText, size, size);
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        AppendDefaultNumberText(text, std::sqrt(covariance.values[i * size + i]));
+        text += kPlatformLineEnd;
+    }
+    return text;
+}
+
+struct Options {
+    std::string corr;
+    std::string sd;
+    std::string cov;
+    std::string dim;
+    std::string sdOut;
+};
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    Options options;
+    CLI::App app{"Converts a correlation matrix and standard deviations into a covariance matrix, "
+                 "or a covariance matrix into a correlation matrix.",
+                 kProgram};
+    app.set_version_flag("--version", std::string(kProgram) + " " + ZENTHRA_VERSION_SHORT,
+                         "Print the version and exit");
+    app.require_subcommand(1);
+    app.footer(kFooter);
+
+    CLI::App* corr2cov = app.add_subcommand(
+        "corr2cov", "Correlation matrix and standard deviations to covariance matrix");
+    corr2cov->add_option("--corr", options.corr, "Correlation matrix, n rows of n values")
+        ->required()
+        ->type_name("FILE");
+    corr2cov->add_option("--sd", options.sd, "Standard deviations, one per line")
+        ->required()
+        ->type_name("FILE");
+    corr2cov->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    corr2cov->footer(kFooter);
+
+    CLI::App* cov2corr = app.add_subcommand("cov2corr", "Covariance matrix to correlation matrix");
+    cov2corr->add_option("--cov", options.cov, "Covariance matrix, n rows of n values")
+        ->required()
+        ->type_name("FILE");
+    cov2corr->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    cov2corr
+        ->add_option("--sd-out", options.sdOut,
+                     "Also write the standard deviations (square roots of the diagonal) here")
+        ->type_name("FILE");
+    cov2corr->footer(kFooter);
+
+    // CLI11 would only say that a subcommand is required.
+    if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && args[1] != "corr2cov" &&
+        args[1] != "cov2corr") {
+        return Fail(err, "\"" + args[1] +
+                             "\" is not a subcommand; use corr2cov or cov2corr (see \"" + kProgram +
+                             " --help\")");
+    }
+
+    std::vector<const char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(arg.c_str());
+    }
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        WriteText(out, app.help());
+        out.flush();
+        return kExitSuccess;
+    } catch (const CLI::CallForAllHelp&) {
+        WriteText(out, app.help("", CLI::AppFormatMode::All));
+        out.flush();
+        return kExitSuccess;
+    } catch (const CLI::CallForVersion& version) {
+        WriteLine(out, version.what());
+        return kExitSuccess;
+    } catch (const CLI::ParseError& error) {
+        return Fail(err, std::string(error.what()) + " (see \"" + kProgram + " --help\")");
+    }
+
+    ConversionRequest request;
+    std::vector<Input> inputs;
+    if (corr2cov->parsed()) {
+        request.which = kCorrToCov;
+        inputs = {{"--corr", options.corr, {}}, {"--sd", options.sd, {}}};
+    } else {
+        request.which = kCovToCorr;
+        inputs = {{"--cov", options.cov, {}}};
+        if (options.sdOut == "-") {
+            return Fail(err, "--sd-out needs a file name: standard output holds the correlation "
+                             "matrix.");
+        }
+    }
+    if (options.corr == "-" && options.sd == "-") {
+        return Fail(err, "standard input can feed only one of --corr and --sd.");
+    }
+
+    try {
+        for (Input& input : inputs) {
+            input.text = ReadInput(input.name, in);
+        }
+    } catch (const FileError& error) {
+        return Fail(err, error.what());
+    }
+    // Checked after reading, so a name that is not yet a file can still be written.
+    if (!options.sdOut.empty() && options.cov != "-" && SameFile(options.sdOut, options.cov)) {
+        return Fail(err, "--sd-out names the covariance file itself; writing it would lose the "
+                         "matrix.");
+    }
+
+    const std::string& matrixText = inputs.front().text;
+    const bool dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
+    request.dimText = dimGiven ? options.dim : std::to_string(RowsIn(matrixText));
+    (request.which == kCorrToCov ? request.corrText : request.covText) = matrixText;
+    if (request.which == kCorrToCov) {
+        request.sdText = inputs[1].text;
+    }
+
+    ConversionOutcome outcome;
+    std::string sdOutText;
+    try {
+        outcome = RunConversion(request);
+        if (!outcome.refused() && !options.sdOut.empty()) {
+            sdOutText = StandardDeviationText(request.covText, *ReadDimension(request.dimText));
+        }
+    } catch (const MatrixError& error) {
+        return Fail(err, WhereUnreadable(inputs, request.dimText) + ": " + error.what());
+    }
+    if (outcome.refused()) {
+        WriteLine(err, outcome.message);
+        return kExitRefused;
+    }
+
+    if (!options.sdOut.empty()) {
+        try {
+            WriteOutput(options.sdOut, sdOutText);
+        } catch (const FileError& error) {
+            return Fail(err, error.what());
+        }
+    }
+    WriteText(out, outcome.resultText);
+    out.flush();
+    if (!out) {
+        return Fail(err, "cannot write the result to standard output.");
+    }
+    return kExitSuccess;
+}
+
+} // namespace zenthra::cli

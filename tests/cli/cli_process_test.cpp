@@ -1,0 +1,147 @@
+// The real zenthra-cli binary run as a process: its streams, exit codes and line ends as a shell
+// sees them.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliProcess : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("zenthra-cli-process-" + std::to_string(getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string File(const std::string& name, const std::string& bytes) const {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    static std::string Read(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // Runs the binary with `input` on standard input; the streams go through files so that no
+    // pipe can fill up and stall either side.
+    Finished Run(const std::vector<std::string>& args, const std::string& input = "") const {
+        const std::string in = File("stdin", input);
+        const std::string out = (folder_ / "stdout").string();
+        const std::string err = (folder_ / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<std::string> all{ZENTHRA_CLI_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned =
+            posix_spawn(&pid, ZENTHRA_CLI_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        Finished finished;
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << ZENTHRA_CLI_PATH;
+            return finished;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        finished.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        finished.out = Read(out);
+        finished.err = Read(err);
+        return finished;
+    }
+
+private:
+    fs::path folder_;
+};
+
+const std::string kExample1Cov = "1.00    0.30    0.65\r\n0.30    2.00    1.15\r\n"
+                                 "0.65    1.15    0.90\r\n";
+const std::string kExample1Corr = "1.0000   0.2121   0.6852\n"
+                                  "0.2121   1.0000   0.8572\n"
+                                  "0.6852   0.8572   1.0000\n";
+
+TEST_F(CliProcess, ConvertsStandardInputWithTheSystemsLineEnds) {
+    const Finished finished = Run({"cov2corr", "--cov", "-"}, kExample1Cov);
+    EXPECT_EQ(finished.code, 0);
+    EXPECT_EQ(finished.out, kExample1Corr);
+    EXPECT_EQ(finished.err, "");
+}
+
+TEST_F(CliProcess, RoundTripsThroughFilesWithCrEndsAndAByteOrderMark) {
+    const std::string cov = File("cov.txt", "\xEF\xBB\xBF"
+                                            "29.4849 19.4475 14.4014\r19.4475 14.2129 10.6729\r"
+                                            "14.4014 10.6729 8.8804\r");
+    const std::string sd = (fs::path(cov).parent_path() / "sd.txt").string();
+    const Finished corr = Run({"cov2corr", "--cov", cov, "--sd-out", sd});
+    ASSERT_EQ(corr.code, 0) << corr.err;
+    EXPECT_EQ(Read(sd), "5.43\n3.77\n2.98\n");
+
+    const Finished back = Run({"corr2cov", "--corr", "-", "--sd", sd}, corr.out);
+    EXPECT_EQ(back.code, 0) << back.err;
+    EXPECT_EQ(back.out, "29.4849   19.4475   14.4014\n"
+                        "19.4475   14.2129   10.6729\n"
+                        "14.4014   10.6729    8.8804\n\n");
+}
+
+TEST_F(CliProcess, ExitCodesTellTheKindOfFailure) {
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int code;
+        std::string err;
+    } cases[] = {
+        {{"--version"}, "", 0, ""},
+        {{"cov2corr", "--cov", "-", "--dim", "abc"},
+         kExample1Cov,
+         1,
+         "Please enter the dimension of the matrix. 2-100 allowed.\n"},
+        {{"cov2corr", "--cov", "-"},
+         "1 x\n2 3\n",
+         2,
+         "zenthra-cli: standard input (--cov): Row 1, value 2: \"x\" is not a number.\n"},
+        {{"cov2corr", "--cov", "/nonexistent/cov.txt"},
+         "",
+         2,
+         "zenthra-cli: cannot read \"/nonexistent/cov.txt\": there is no such file.\n"},
+    };
+    for (const auto& c : cases) {
+        const Finished finished = Run(c.args, c.input);
+        EXPECT_EQ(finished.code, c.code) << c.args[0];
+        EXPECT_EQ(finished.err, c.err) << c.args[0];
+        EXPECT_EQ(finished.out, c.code == 0 ? "zenthra-cli 2.0\n" : "") << c.args[0];
+    }
+}
+
+} // namespace

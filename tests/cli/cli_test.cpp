@@ -1,0 +1,251 @@
+// zenthra-cli run in-process, with its streams and a scratch folder of input files.
+#include "cli.h"
+
+#include <gtest/gtest.h>
+#include <zenthra/engine.h>
+#include <zenthra/result_text.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using zenthra::cli::kExitFailure;
+using zenthra::cli::kExitRefused;
+using zenthra::cli::kExitSuccess;
+
+const std::string kEol = zenthra::cli::kPlatformLineEnd;
+
+// The help text's examples.
+const std::string kExample1Cov = "1.00    0.30    0.65\r\n0.30    2.00    1.15\r\n"
+                                 "0.65    1.15    0.90\r\n";
+const std::string kExample2Cov = "29.4849   19.4475   14.4014\r\n19.4475   14.2129   10.6729\r\n"
+                                 "14.4014   10.6729    8.8804\r\n";
+const std::string kExample2Corr = "1.00 0.95 0.89\n0.95 1.00 0.95\n0.89 0.95 1.00\n";
+const std::string kExample2Sd = "5.43\n3.77\n2.98\n";
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + kEol;
+    }
+    return text;
+}
+
+const std::string kExample1CorrOut =
+    Lines({"1.0000   0.2121   0.6852", "0.2121   1.0000   0.8572", "0.6852   0.8572   1.0000"});
+const std::string kExample2CovOut =
+    Lines({"29.4849   19.4475   14.4014", "19.4475   14.2129   10.6729",
+           "14.4014   10.6729    8.8804", ""});
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  (std::string("zenthra-cli-test-") + info->test_suite_name() + "-" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Writes a file into the scratch folder and returns its path.
+    std::string File(const std::string& name, const std::string& bytes) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    static Outcome Run(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), "zenthra-cli");
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome outcome;
+        outcome.code = zenthra::cli::Run(args, in, out, err);
+        outcome.out = out.str();
+        outcome.err = err.str();
+        return outcome;
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    fs::path folder_;
+};
+
+TEST_F(CliTest, ConvertsTheHelpExamplesInBothDirections) {
+    const Outcome toCorr = Run({"cov2corr", "--cov", File("cov.txt", kExample1Cov)});
+    EXPECT_EQ(toCorr.code, kExitSuccess);
+    EXPECT_EQ(toCorr.out, kExample1CorrOut);
+    EXPECT_EQ(toCorr.err, "");
+
+    const Outcome toCov = Run({"corr2cov", "--corr", File("corr.txt", kExample2Corr), "--sd",
+                               File("sd.txt", kExample2Sd), "--dim", "3"});
+    EXPECT_EQ(toCov.code, kExitSuccess);
+    EXPECT_EQ(toCov.out, kExample2CovOut);
+    EXPECT_EQ(toCov.err, "");
+}
+
+TEST_F(CliTest, ReadsStandardInputForTheFileNamedDash) {
+    const Outcome cov = Run({"cov2corr", "--cov", "-"}, kExample1Cov);
+    EXPECT_EQ(cov.code, kExitSuccess);
+    EXPECT_EQ(cov.out, kExample1CorrOut);
+
+    const Outcome sd =
+        Run({"corr2cov", "--corr", File("corr.txt", kExample2Corr), "--sd", "-"}, kExample2Sd);
+    EXPECT_EQ(sd.code, kExitSuccess);
+    EXPECT_EQ(sd.out, kExample2CovOut);
+}
+
+TEST_F(CliTest, ReadsEveryLineEndAByteOrderMarkAndTriangles) {
+    const std::map<std::string, std::string> files = {
+        {"crlf", kExample1Cov},
+        {"lf", "1.00 0.30 0.65\n0.30 2.00 1.15\n0.65 1.15 0.90\n"},
+        {"cr-no-final-end", "1.00 0.30 0.65\r0.30 2.00 1.15\r0.65 1.15 0.90"},
+        {"bom", "\xEF\xBB\xBF" + kExample1Cov},
+        {"lower", "1.00\r\n0.30 2.00\r\n0.65 1.15 0.90\r\n"},
+        {"upper-tabs", "1.00\t0.30\t0.65\n\t2.00\t1.15\n\t\t0.90\n"},
+    };
+    for (const auto& [name, text] : files) {
+        const Outcome outcome = Run({"cov2corr", "--cov", File(name, text)});
+        EXPECT_EQ(outcome.code, kExitSuccess) << name << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, kExample1CorrOut) << name;
+    }
+}
+
+TEST_F(CliTest, StandardDeviationsOutGiveTheCovarianceMatrixBack) {
+    const std::string sdPath = Path("sd.txt");
+    const Outcome toCorr =
+        Run({"cov2corr", "--cov", File("cov.txt", kExample2Cov), "--sd-out", sdPath});
+    ASSERT_EQ(toCorr.code, kExitSuccess) << toCorr.err;
+    EXPECT_EQ(Read(sdPath), Lines({"5.43", "3.77", "2.98"}));
+
+    const Outcome back = Run({"corr2cov", "--corr", File("corr.txt", toCorr.out), "--sd", sdPath});
+    EXPECT_EQ(back.code, kExitSuccess) << back.err;
+    EXPECT_EQ(back.out, kExample2CovOut);
+}
+
+TEST_F(CliTest, DimensionTextFollowsTheWindowsRules) {
+    const std::string cov = File("cov.txt", "4 3\n3 9\n");
+    EXPECT_EQ(Run({"cov2corr", "--cov", cov, "--dim", "2.9"}).out,
+              Lines({"1.0   0.5", "0.5   1.0"}));
+    EXPECT_EQ(Run({"cov2corr", "--cov", cov, "--dim", " 2 "}).code, kExitSuccess);
+    for (const std::string dim : {"abc", "1", "101", "100.5", "", "inf"}) {
+        const Outcome outcome = Run({"cov2corr", "--cov", cov, "--dim", dim});
+        EXPECT_EQ(outcome.code, kExitRefused) << '"' << dim << '"';
+        EXPECT_EQ(outcome.err, std::string(zenthra::messages::kDimension) + kEol);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+// Each refusal prints the window's message alone on standard error and nothing on standard output.
+TEST_F(CliTest, RefusedRequestsPrintTheirMessageAndExitOne) {
+    namespace m = zenthra::messages;
+    const std::string corr = File("corr.txt", kExample2Corr);
+    const struct {
+        std::vector<std::string> args;
+        std::string_view message;
+    } cases[] = {
+        {{"cov2corr", "--cov", File("one-row.txt", "4 3\n")}, m::kDimension},
+        {{"cov2corr", "--cov", File("empty.txt", "")}, m::kDimension},
+        {{"cov2corr", "--cov", File("short.txt", "4"), "--dim", "2"}, m::kNoCovariance},
+        {{"cov2corr", "--cov", File("wide.txt", "1 2 3\n4 5 6\n")}, m::kCovarianceShape},
+        {{"corr2cov", "--corr", corr, "--sd", corr}, m::kStandardDeviationShape},
+        {{"corr2cov", "--corr", corr, "--sd", File("sd-one-line.txt", "5.43 3.77 2.98\n")},
+         m::kStandardDeviationShape},
+        {{"corr2cov", "--corr", corr, "--sd", File("sd-empty.txt", "")}, m::kNoStandardDeviations},
+        {{"corr2cov", "--corr", corr, "--sd", File("sd.txt", kExample2Sd), "--dim", "4"},
+         m::kCorrelationShape},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.code, kExitRefused) << c.args[2];
+        EXPECT_EQ(outcome.err, std::string(c.message) + kEol) << c.args[2];
+        EXPECT_EQ(outcome.out, "") << c.args[2];
+    }
+}
+
+TEST_F(CliTest, UnreadableInputAndUsageErrorsExitTwoWithOneLineSayingWhere) {
+    const std::string cov = File("cov.txt", kExample1Cov);
+    const std::string corr = File("corr.txt", kExample2Corr);
+    const struct {
+        std::vector<std::string> args;
+        std::string expected; // a part of the one line on standard error
+    } cases[] = {
+        {{"cov2corr", "--cov", File("word.txt", "1 2\nabc 3\n")},
+         "word.txt\" (--cov): Row 2, value 1: \"abc\" is not a number."},
+        {{"corr2cov", "--corr", corr, "--sd", File("sd.txt", "5.43\n3,77\n2.98\n")},
+         "sd.txt\" (--sd): Row 2, value 1: \"3,77\" is not a number."},
+        {{"cov2corr", "--cov", File("ragged.txt", "1 2 3\n4\n5 6\n")}, "ragged.txt\" (--cov): Row"},
+        {{"cov2corr", "--cov", Path("missing.txt")}, "missing.txt\": there is no such file."},
+        {{"cov2corr", "--cov", Path("")}, "it is a folder, not a file."},
+        {{"cov2corr", "--cov",
+          File("utf16.txt", "\xFF\xFE"
+                            "1\0 \0"
+                            "2\0")},
+         "is UTF-16 text; save it as UTF-8"},
+        {{"corr2cov", "--corr", "-", "--sd", "-"}, "standard input can feed only one"},
+        {{"cov2corr", "--cov", cov, "--sd-out", "-"}, "--sd-out needs a file name"},
+        {{"cov2corr", "--cov", cov, "--sd-out", cov}, "names the covariance file itself"},
+        {{"cov2corr", "--cov", cov, "--sd-out", Path("no-such-folder/sd.txt")}, "cannot write \""},
+        {{"cov2corr"}, "--cov is required"},
+        {{"corr2cov", "--corr", corr}, "--sd is required"},
+        {{}, "A subcommand is required"},
+        {{"invert", "--cov", cov}, "invert"},
+        {{"cov2corr", "--cov", cov, "--bogus"}, "--bogus"},
+        {{"cov2corr", "--cov", cov, "--dim"}, "--dim"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(c.args);
+        EXPECT_EQ(outcome.code, kExitFailure) << c.expected;
+        EXPECT_EQ(outcome.out, "") << c.expected;
+        EXPECT_EQ(outcome.err.rfind("zenthra-cli: ", 0), 0U) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.expected), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find(kEol), outcome.err.size() - kEol.size()) << outcome.err;
+    }
+    // The covariance file is still there after the refused --sd-out.
+    EXPECT_EQ(Read(cov), kExample1Cov);
+}
+
+TEST_F(CliTest, HelpExplainsBothSubcommandsAndVersionIsShort) {
+    const Outcome help = Run({"--help"});
+    EXPECT_EQ(help.code, kExitSuccess);
+    for (const char* part : {"corr2cov", "cov2corr", "Examples:", "zenthra-cli corr2cov --corr",
+                             "zenthra-cli cov2corr --cov", "Exit codes"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+    const Outcome subcommandHelp = Run({"cov2corr", "--help"});
+    EXPECT_EQ(subcommandHelp.code, kExitSuccess);
+    EXPECT_NE(subcommandHelp.out.find("--sd-out"), std::string::npos);
+
+    const Outcome version = Run({"--version"});
+    EXPECT_EQ(version.code, kExitSuccess);
+    EXPECT_EQ(version.out, "zenthra-cli 2.0" + kEol);
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CliTest, VeryLargeCovariancesCarryTheWarningLine) {
+    const Outcome outcome = Run({"corr2cov", "--corr", File("corr.txt", "1 0\n0 1\n"), "--sd",
+                                 File("sd.txt", "100000\n1\n")});
+    EXPECT_EQ(outcome.code, kExitSuccess);
+    EXPECT_EQ(outcome.out, Lines({"10000000000   0", "          0   1", ""}) +
+                               std::string(zenthra::kVeryLargeWarning));
+}
+
+} // namespace
