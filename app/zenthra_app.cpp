@@ -1,5 +1,9 @@
 #include "app/zenthra_app.h"
 
+#include "app/menu_bar1.h"
+#include "app/pictures.h"
+
+#include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
@@ -11,6 +15,19 @@ Zenthra::Zenthra(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName("The Zenthra Authors");
     // The main window's close handler ends the program; closing a help or About window does not.
     setQuitOnLastWindowClosed(false);
+    MenuBar1::instance(); // before any window, which all take their menus from it
+#ifndef Q_OS_WIN
+    // Windows takes the executable's icon resource; elsewhere the windows show the emblem.
+    if (const QPixmap emblem = icon75(); !emblem.isNull()) {
+        setWindowIcon(QIcon(emblem));
+    }
+#endif
+}
+
+Zenthra::~Zenthra() {
+    // Menus and pictures are widgets' and the window system's; they go before the application.
+    MenuBar1::Release();
+    pictures::Release();
 }
 
 bool Zenthra::notify(QObject* receiver, QEvent* event) {

@@ -20,10 +20,12 @@ public:
     static constexpr int StageCode = 3; // final release
     static constexpr const char* ShortVersion = ZENTHRA_VERSION_SHORT;
     static constexpr const char* PackageInfo = "Zenthra";
-    static constexpr const char* LongVersion =
-        "Zenthra " ZENTHRA_VERSION_SHORT ", (c) 2020-2026 The Zenthra Authors";
+    static constexpr const char* LongVersion = ZENTHRA_LONG_VERSION;
 
     Zenthra(int& argc, char** argv);
+    ~Zenthra() override;
+    Zenthra(const Zenthra&) = delete;
+    Zenthra& operator=(const Zenthra&) = delete;
 
     bool notify(QObject* receiver, QEvent* event) override;
 

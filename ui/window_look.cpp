@@ -49,6 +49,18 @@ QLabel* MakeCanvas(QWidget* parent, const char* name, QRect geometry) {
     return canvas;
 }
 
+void ShowPicture(QLabel* canvas, const QPixmap& picture) {
+    if (!picture.isNull()) {
+        canvas->setPixmap(picture);
+    }
+}
+
+void BringToFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry) {
     auto* label = Place(new QLabel(QString::fromUtf8(text), parent), name, geometry);
     label->setFocusPolicy(Qt::NoFocus);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 
 class QLabel;
@@ -22,6 +23,11 @@ void SetPlainColours(QWidget* widget, const QColor& base, const QColor& text);
 
 // A picture area: shows a picture (once there is one), never takes the focus.
 QLabel* MakeCanvas(QWidget* parent, const char* name, QRect geometry);
+// Shows a picture centred in a canvas; a null picture leaves the canvas empty, so the window's
+// background shows through.
+void ShowPicture(QLabel* canvas, const QPixmap& picture);
+// Shows a window and brings it to the front.
+void BringToFront(QWidget* window);
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry);
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QRect geometry);

@@ -1,5 +1,6 @@
 #include "ui/info/about_wnd.h"
 
+#include "app/pictures.h"
 #include "ui/main/control_wnd.h"
 #include "ui/window_look.h"
 
@@ -35,7 +36,9 @@ AboutWnd::AboutWnd() {
     SetPlainColours(StaticText2, kPink, Qt::black);
 
     Canvas1 = MakeCanvas(this, "Canvas1", {77, 153, 346, 69});
+    ShowPicture(Canvas1, Zenthra270());
     Canvas3 = MakeCanvas(this, "Canvas3", {197, 53, 102, 103});
+    ShowPicture(Canvas3, icon75());
 
     // One shot, from the moment the window is built; a later showing does not re-arm it.
     Timer1 = new QTimer(this);
@@ -48,10 +51,7 @@ AboutWnd::AboutWnd() {
 
 void AboutWnd::Timer1_Action() {
     hide();
-    ControlWnd* main = ControlWnd::instance();
-    main->show();
-    main->raise();
-    main->activateWindow();
+    BringToFront(ControlWnd::instance());
 }
 
 void AboutWnd::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,10 @@
 #include "ui/main/control_wnd.h"
 
 #include "app/module1.h"
+#include "app/pictures.h"
 #include "app/zenthra_app.h"
+#include "ui/info/about_wnd.h"
+#include "ui/info/help_wnd.h"
 #include "ui/main/dimension_filter.h"
 #include "ui/main/font_hold.h"
 #include "ui/window_look.h"
@@ -59,9 +62,13 @@ QTextEdit* MakeDataBox(QWidget* parent, const char* name, QRect geometry, bool t
 
 } // namespace
 
-ControlWnd::ControlWnd() {
+ControlWnd::ControlWnd() : MenuWindow(this) {
     setObjectName(QStringLiteral("ControlWnd"));
     setAttribute(Qt::WA_DeleteOnClose);
+    InstallMenuBar();
+    AddMenuHandler(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
+    AddMenuHandler(QStringLiteral("InfoItem"), [this] { return InfoItem_Action(); });
+    AddMenuHandler(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
     setWindowTitle(QStringLiteral("Zenthra"));
     // A document window with close and minimise buttons, but no maximise: the layout is fixed.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -81,12 +88,14 @@ ControlWnd::ControlWnd() {
 void ControlWnd::BuildControls(QWidget* content) {
     // Created in this order on purpose: a later control lies above an earlier one.
     Canvas1 = MakeCanvas(content, "Canvas1", {123, 25, 349, 70});
+    ShowPicture(Canvas1, Zenthra270());
     CalcBtn = MakeButton(content, "CalcBtn", "Calculate", {30, 600, 90, 40});
     ClearSDBtn = MakeButton(content, "ClearSDBtn", "Clear sd", {364, 531, 70, 20});
     InfoBtn = MakeButton(content, "InfoBtn", "Info", {680, 600, 90, 40});
     corrFld = MakeDataBox(content, "corrFld", {35, 229, 320, 300}, true, true);
     covFld = MakeDataBox(content, "covFld", {444, 229, 320, 300}, true, true);
     Canvas3 = MakeCanvas(content, "Canvas3", {20, 20, 102, 101});
+    ShowPicture(Canvas3, icon75());
 
     Label3 = MakeLabel(content, "Label3", "Dimension of matrix (2-100):", {35, 202, 186, 20});
     Label3->setFont(InterfaceFont(12, true));
@@ -108,10 +117,13 @@ void ControlWnd::BuildControls(QWidget* content) {
     scratchFld->setFocusPolicy(Qt::NoFocus);
 
     Canvas4 = MakeCanvas(content, "Canvas4", {20, 313, 15, 102});
+    ShowPicture(Canvas4, corrM());
     Canvas5 = MakeCanvas(content, "Canvas5", {765, 313, 15, 102});
+    ShowPicture(Canvas5, covM());
     sdFld = MakeDataBox(content, "sdFld", {364, 229, 70, 300}, false, false);
     sdFld->setAlignment(Qt::AlignLeft);
     Canvas6 = MakeCanvas(content, "Canvas6", {383, 217, 28, 15});
+    ShowPicture(Canvas6, sd());
 
     RadioButton2 = MakeRadio(content, "RadioButton2", "Cov to Corr", {660, 201, 93, 20});
     RadioButton1 = MakeRadio(content, "RadioButton1", "Corr to Cov", {558, 201, 100, 20});
@@ -236,7 +248,22 @@ void ControlWnd::ClearSDBtn_Action() {
 }
 
 void ControlWnd::InfoBtn_Action() {
-    // The help window joins here once it exists.
+    BringToFront(helpWnd::instance());
+}
+
+bool ControlWnd::FileQuit_Action() {
+    QApplication::exit(0);
+    return true;
+}
+
+bool ControlWnd::InfoItem_Action() {
+    BringToFront(helpWnd::instance());
+    return true;
+}
+
+bool ControlWnd::AboutItem_Action() {
+    BringToFront(AboutWnd::instance());
+    return true;
 }
 
 void ControlWnd::RadioButton1_Action() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/menu_window.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -11,7 +13,7 @@ class QTextEdit;
 class QWidget;
 
 // The main window: dimension, direction, the three data boxes and Calculate.
-class ControlWnd : public QMainWindow {
+class ControlWnd : public QMainWindow, public MenuWindow {
     Q_OBJECT
 
 public:
@@ -54,6 +56,11 @@ public:
     void InfoBtn_Action();
     void RadioButton1_Action();
     void RadioButton2_Action();
+
+    // Menu handlers, registered under the items' names. Each reports the command handled.
+    bool FileQuit_Action();  // File, Exit: ends the program with exit code 0
+    bool InfoItem_Action();  // Window, Info: the help window, in front
+    bool AboutItem_Action(); // File, About Zenthra: the About window, in front
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,211 @@
+#include "app/menu_bar1.h"
+
+#include "app/menu_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+std::unique_ptr<MenuBar1> theMenuBar;
+
+const char* const kKindProperty = "zenthraMenuKind";
+
+// The standard editing command of that item in the focused text box; false when there is none.
+bool RunEditCommand(const QString& name, QWidget* focused) {
+    if (auto* box = qobject_cast<QTextEdit*>(focused)) {
+        if (name == QLatin1String("EditUndo")) {
+            box->undo();
+        } else if (name == QLatin1String("EditCut")) {
+            box->cut();
+        } else if (name == QLatin1String("EditCopy")) {
+            box->copy();
+        } else if (name == QLatin1String("EditPaste")) {
+            box->paste();
+        } else if (name == QLatin1String("EditClear")) {
+            QTextCursor cursor = box->textCursor();
+            cursor.removeSelectedText();
+            box->setTextCursor(cursor);
+        } else if (name == QLatin1String("EditSelectAll")) {
+            box->selectAll();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+        // A paste goes through the field's validator and length limit, as typing does.
+        if (name == QLatin1String("EditUndo")) {
+            field->undo();
+        } else if (name == QLatin1String("EditCut")) {
+            field->cut();
+        } else if (name == QLatin1String("EditCopy")) {
+            field->copy();
+        } else if (name == QLatin1String("EditPaste")) {
+            field->paste();
+        } else if (name == QLatin1String("EditClear")) {
+            field->del();
+        } else if (name == QLatin1String("EditSelectAll")) {
+            field->selectAll();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+MenuBar1* MenuBar1::instance() {
+    if (!theMenuBar) {
+        theMenuBar.reset(new MenuBar1());
+    }
+    return theMenuBar.get();
+}
+
+void MenuBar1::Release() {
+    theMenuBar.reset();
+}
+
+MenuBar1::MenuBar1() {
+    Untitled0();
+    Untitled1();
+    Untitled2();
+#ifdef Q_OS_MACOS
+    applicationBar_ = std::make_unique<QMenuBar>(nullptr);
+    InstallIn(applicationBar_.get());
+#endif
+}
+
+MenuBar1::~MenuBar1() = default;
+
+void MenuBar1::Untitled0() {
+    AddMenu("FileMenu", "&File");
+    AddItem("FileMenu", "FileQuit", Kind::Quit, "E&xit", "");
+    AddItem("FileMenu", "AboutItem", Kind::Preferences, "About Zenthra", "");
+}
+
+void MenuBar1::Untitled1() {
+    AddMenu("EditMenu", "&Edit");
+    AddItem("EditMenu", "EditUndo", Kind::Plain, "&Undo", "Ctrl+Z");
+    AddItem("EditMenu", "UntitledMenu1", Kind::Separator, "-", "");
+    AddItem("EditMenu", "EditCut", Kind::Plain, "Cu&t", "Ctrl+X");
+    AddItem("EditMenu", "EditCopy", Kind::Plain, "&Copy", "Ctrl+C");
+    AddItem("EditMenu", "EditPaste", Kind::Plain, "&Paste", "Ctrl+V");
+    AddItem("EditMenu", "EditClear", Kind::Plain, "&Delete", "");
+    AddItem("EditMenu", "UntitledMenu0", Kind::Separator, "-", "");
+    AddItem("EditMenu", "EditSelectAll", Kind::Plain, "Select &All", "Ctrl+A");
+}
+
+void MenuBar1::Untitled2() {
+    AddMenu("InfoMenu", "Window");
+    AddItem("InfoMenu", "ControlItem", Kind::Plain, "Control", "");
+    AddItem("InfoMenu", "InfoItem", Kind::Plain, "Info", "");
+}
+
+void MenuBar1::AddMenu(const char* name, const char* caption) {
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName(QString::fromLatin1(name));
+    QAction* item = menu->menuAction();
+    item->setObjectName(QString::fromLatin1(name));
+    item->setProperty(kKindProperty, static_cast<int>(Kind::Menu));
+    item->setText(QString::fromLatin1(caption));
+    item->setVisible(true);
+    menus_.push_back(std::move(menu));
+}
+
+void MenuBar1::AddItem(const char* menuName, const char* name, Kind kind, const char* caption,
+                       const char* commandKey) {
+    QMenu* menu = nullptr;
+    for (const auto& candidate : menus_) {
+        if (candidate->objectName() == QLatin1String(menuName)) {
+            menu = candidate.get();
+        }
+    }
+    Q_ASSERT(menu != nullptr);
+    auto* item = new QAction(menu); // the menu owns its items
+    item->setObjectName(QString::fromLatin1(name));
+    item->setProperty(kKindProperty, static_cast<int>(kind));
+    item->setText(QString::fromLatin1(caption));
+    item->setVisible(true);
+    if (kind == Kind::Separator) {
+        item->setSeparator(true);
+    } else {
+        item->setShortcut(QKeySequence(QString::fromLatin1(commandKey)));
+    }
+    if (kind == Kind::Quit) {
+        item->setMenuRole(QAction::QuitRole);
+    } else if (kind == Kind::Preferences) {
+        item->setMenuRole(QAction::PreferencesRole);
+    } else {
+        item->setMenuRole(QAction::NoRole); // macOS must not move "About Zenthra"-like captions
+    }
+    const QString itemName = item->objectName();
+    QObject::connect(item, &QAction::triggered, item, [itemName] {
+        if (theMenuBar) {
+            theMenuBar->Dispatch(itemName);
+        }
+    });
+    menu->addAction(item);
+}
+
+void MenuBar1::InstallIn(QMenuBar* bar) const {
+    for (const auto& menu : menus_) {
+        bar->addMenu(menu.get());
+    }
+}
+
+QList<QAction*> MenuBar1::menus() const {
+    QList<QAction*> list;
+    for (const auto& menu : menus_) {
+        list.append(menu->menuAction());
+    }
+    return list;
+}
+
+QAction* MenuBar1::Find(const QString& name) const {
+    for (const auto& menu : menus_) {
+        if (menu->menuAction()->objectName() == name) {
+            return menu->menuAction();
+        }
+        for (QAction* item : menu->actions()) {
+            if (item->objectName() == name) {
+                return item;
+            }
+        }
+    }
+    return nullptr;
+}
+
+MenuBar1::Kind MenuBar1::KindOf(const QAction* item) {
+    return static_cast<Kind>(item->property(kKindProperty).toInt());
+}
+
+bool MenuBar1::Dispatch(const QString& itemName) const {
+    QWidget* front = QApplication::activeWindow();
+    if (const auto* window = dynamic_cast<const MenuWindow*>(front)) {
+        if (const MenuWindow::Handler* handler = window->FindMenuHandler(itemName)) {
+            if ((*handler)()) {
+                return true;
+            }
+        }
+    }
+    if (itemName.startsWith(QLatin1String("Edit")) && front != nullptr &&
+        RunEditCommand(itemName, front->focusWidget())) {
+        return true;
+    }
+    const QAction* item = Find(itemName);
+    if (item != nullptr && KindOf(item) == Kind::Quit) {
+        QApplication::exit(0);
+        return true;
+    }
+    return false; // a plain or preferences item that nothing handles does nothing
+}
