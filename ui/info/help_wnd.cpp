@@ -23,6 +23,10 @@ helpWnd* helpWnd::instance() {
     return instance_.data();
 }
 
+helpWnd* helpWnd::existing() {
+    return instance_.data();
+}
+
 helpWnd::helpWnd() : MenuWindow(this) {
     setObjectName(QStringLiteral("helpWnd"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,8 +66,9 @@ helpWnd::helpWnd() : MenuWindow(this) {
     QString text = QString::fromUtf8(HelpText().data(), static_cast<qsizetype>(HelpText().size()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EditField1->setPlainText(text);
-    EditField1->document()->clearUndoRedoStacks(); // Undo must not take the help text away
     EditField1_Open();
+    // Undo must not take the help text or its bold title away.
+    EditField1->document()->clearUndoRedoStacks();
 
     // The content area is 550 by 500 below the menu bar, centred on the main window's screen.
     resize(kWidth, kHeight + menuBar()->sizeHint().height());

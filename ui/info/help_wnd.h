@@ -19,6 +19,8 @@ public:
     // The one help window, built (and shown) on the first call; the same window afterwards, until
     // it is closed.
     static helpWnd* instance();
+    // The help window if one is open, without building it.
+    static helpWnd* existing();
 
     QTextEdit* EditField1 = nullptr;
 

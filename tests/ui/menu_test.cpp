@@ -1,0 +1,261 @@
+// The shared menu bar: its tree, where it is installed, and what each command does in each window.
+#include "app/menu_bar1.h"
+#include "app/zenthra_app.h"
+#include "ui/info/about_wnd.h"
+#include "ui/info/help_wnd.h"
+#include "ui/main/control_wnd.h"
+#include "ui/window_look.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+using Kind = MenuBar1::Kind;
+
+QString KindName(Kind kind) {
+    switch (kind) {
+    case Kind::Menu:
+        return QStringLiteral("menu");
+    case Kind::Plain:
+        return QStringLiteral("plain");
+    case Kind::Separator:
+        return QStringLiteral("separator");
+    case Kind::Quit:
+        return QStringLiteral("quit");
+    case Kind::Preferences:
+        return QStringLiteral("preferences");
+    }
+    return {};
+}
+
+// The menu tree as "name|kind|caption|shortcut" lines, in display order.
+QStringList Tree(const QList<QAction*>& menus) {
+    QStringList lines;
+    const auto line = [](const QAction* item) {
+        return item->objectName() + '|' + KindName(MenuBar1::KindOf(item)) + '|' + item->text() +
+               '|' + item->shortcut().toString();
+    };
+    for (const QAction* menu : menus) {
+        lines << line(menu);
+        for (const QAction* item : menu->menu()->actions()) {
+            lines << line(item);
+        }
+    }
+    return lines;
+}
+
+void Activate(QWidget* window) {
+    BringToFront(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+int OpenHelpWindows() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        count += qobject_cast<helpWnd*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    ControlWnd* w = nullptr;
+
+private slots:
+    void initTestCase() {
+        w = ControlWnd::instance();
+        Activate(w);
+    }
+
+    void cleanup() {
+        if (helpWnd* help = helpWnd::existing(); help != nullptr) {
+            help->close();
+        }
+        QTRY_COMPARE(OpenHelpWindows(), 0);
+    }
+
+    void treeHoldsEveryMenuAndItemInOrder() {
+        const QStringList expected = {
+            "FileMenu|menu|&File|",
+            "FileQuit|quit|E&xit|",
+            "AboutItem|preferences|About Zenthra|",
+            "EditMenu|menu|&Edit|",
+            "EditUndo|plain|&Undo|Ctrl+Z",
+            "UntitledMenu1|separator|-|",
+            "EditCut|plain|Cu&t|Ctrl+X",
+            "EditCopy|plain|&Copy|Ctrl+C",
+            "EditPaste|plain|&Paste|Ctrl+V",
+            "EditClear|plain|&Delete|",
+            "UntitledMenu0|separator|-|",
+            "EditSelectAll|plain|Select &All|Ctrl+A",
+            "InfoMenu|menu|Window|",
+            "ControlItem|plain|Control|",
+            "InfoItem|plain|Info|",
+        };
+        QCOMPARE(Tree(MenuBar1::instance()->menus()), expected);
+        for (const QString& line : expected) {
+            const QAction* item = MenuBar1::instance()->Find(line.section('|', 0, 0));
+            QVERIFY(item->isVisible());
+            QVERIFY(item->isEnabled());
+            QCOMPARE(item->isSeparator(), line.contains(QLatin1String("|separator|")));
+        }
+    }
+
+    void mainAndHelpWindowsShowTheSameMenusAndTheAboutWindowNone() {
+        helpWnd* help = helpWnd::instance();
+        for (QMainWindow* window : std::initializer_list<QMainWindow*>{w, help}) {
+            QCOMPARE(window->menuBar()->actions(), MenuBar1::instance()->menus());
+            QVERIFY(window->menuBar()->isVisible());
+        }
+        QCOMPARE(w->FileQuit(), MenuBar1::instance()->Find(QStringLiteral("FileQuit")));
+        QCOMPARE(help->EditSelectAll(),
+                 MenuBar1::instance()->Find(QStringLiteral("EditSelectAll")));
+        QCOMPARE(w->InfoMenu()->text(), QStringLiteral("Window"));
+        QVERIFY(AboutWnd::instance()->findChild<QMenuBar*>() == nullptr);
+        Activate(w);
+    }
+
+    void infoAndAboutInTheMainWindowOpenOneWindowEach() {
+        Activate(w);
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("InfoItem")));
+        helpWnd* help = helpWnd::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        Activate(w);
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("InfoItem")));
+        QCOMPARE(helpWnd::instance(), help);
+        QCOMPARE(OpenHelpWindows(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), help);
+
+        Activate(w);
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("AboutItem")));
+        AboutWnd* about = AboutWnd::instance();
+        QVERIFY(about->isVisible());
+        Activate(w);
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("AboutItem")));
+        QCOMPARE(AboutWnd::instance(), about);
+        QTRY_COMPARE(QApplication::activeWindow(), about);
+        about->hide();
+        Activate(w);
+    }
+
+    void controlInTheHelpWindowBringsTheMainWindowBackAndKeepsHelpOpen() {
+        helpWnd* help = helpWnd::instance();
+        Activate(help);
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("ControlItem")));
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        QVERIFY(help->isVisible());
+    }
+
+    // Items without a handler in the front window: nothing happens and nothing is reported.
+    void commandsTheFrontWindowDoesNotHandleDoNothing() {
+        helpWnd* help = helpWnd::instance();
+        Activate(w);
+        QVERIFY(!MenuBar1::instance()->Dispatch(QStringLiteral("ControlItem")));
+        QCOMPARE(QApplication::activeWindow(), w);
+
+        Activate(help);
+        const bool aboutVisible = AboutWnd::instance()->isVisible();
+        QVERIFY(!MenuBar1::instance()->Dispatch(QStringLiteral("InfoItem")));
+        QVERIFY(!MenuBar1::instance()->Dispatch(QStringLiteral("AboutItem")));
+        QCOMPARE(AboutWnd::instance()->isVisible(), aboutVisible);
+        QCOMPARE(OpenHelpWindows(), 1);
+        Activate(w);
+    }
+
+    void shortcutsCopyAMatrixFromTheCorrelationBoxToTheCovarianceBox() {
+        Activate(w);
+        const QString matrix = QStringLiteral("1 0.5\n0.5 1");
+        w->corrFld->setPlainText(matrix);
+        w->covFld->clear();
+        w->corrFld->setFocus();
+        QTest::keyClick(w->corrFld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->corrFld, Qt::Key_C, Qt::ControlModifier);
+        w->covFld->setFocus();
+        QTest::keyClick(w->covFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->covFld->toPlainText(), matrix);
+    }
+
+    void editCommandsActOnTheFocusedBox() {
+        Activate(w);
+        w->covFld->setPlainText(QStringLiteral("4 3\n3 9"));
+        w->covFld->setFocus();
+        MenuBar1* bar = MenuBar1::instance();
+        QVERIFY(bar->Dispatch(QStringLiteral("EditSelectAll")));
+        QVERIFY(bar->Dispatch(QStringLiteral("EditCut")));
+        QCOMPARE(w->covFld->toPlainText(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("4 3\n3 9"));
+        QVERIFY(bar->Dispatch(QStringLiteral("EditUndo")));
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4 3\n3 9"));
+        QVERIFY(bar->Dispatch(QStringLiteral("EditSelectAll")));
+        QVERIFY(bar->Dispatch(QStringLiteral("EditClear")));
+        QCOMPARE(w->covFld->toPlainText(), QString());
+        QVERIFY(bar->Dispatch(QStringLiteral("EditPaste")));
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4 3\n3 9"));
+
+        // With the focus on a button there is no text box to act on.
+        w->CalcBtn->setFocus();
+        QVERIFY(!bar->Dispatch(QStringLiteral("EditPaste")));
+    }
+
+    void pasteIntoTheDimensionFieldAdmitsOnlyDigitsAtMostThree_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits") << "42"
+                                << "42";
+        QTest::newRow("too many digits") << "12345"
+                                         << "123"; // cut at the length limit
+        QTest::newRow("letters") << "ab"
+                                 << "";
+        QTest::newRow("a decimal") << "2.5"
+                                   << "";
+    }
+    void pasteIntoTheDimensionFieldAdmitsOnlyDigitsAtMostThree() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expected);
+        Activate(w);
+        w->dimFld->clear();
+        w->dimFld->setFocus();
+        QApplication::clipboard()->setText(clipboard);
+        MenuBar1::instance()->Dispatch(QStringLiteral("EditPaste"));
+        QCOMPARE(w->dimFld->text(), expected);
+        QTest::keyClick(w->dimFld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->dimFld, Qt::Key_Delete);
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        QTest::keyClick(w->dimFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("7"));
+    }
+
+    void editCommandsWorkInTheHelpText() {
+        helpWnd* help = helpWnd::instance();
+        Activate(help);
+        help->EditField1->setFocus();
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("EditSelectAll")));
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("EditCopy")));
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Zenthra\n")));
+    }
+
+    // Last: it ends the application's event loop.
+    void exitEndsTheProgramWithCodeZeroAlsoWithTheHelpWindowOpen() {
+        helpWnd::instance();
+        Activate(w);
+        QTimer::singleShot(0, w, [this] { w->FileQuit()->trigger(); });
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+ZENTHRA_QT_TEST_MAIN(MenuTest)
+
+#include "menu_test.moc"
