@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -13,12 +12,12 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QSaveFile>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -370,22 +369,22 @@ QByteArray iconFile() {
 
 // --- Output ------------------------------------------------------------------------------------
 
-bool ok = true;
+bool allWritten = true;
 
 void save(const QImage& image, const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
     if (!image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        ok = false;
+        allWritten = false;
     }
 }
 
 void save(const QByteArray& bytes, const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        ok = false;
+        allWritten = false;
     }
 }
 
@@ -409,5 +408,5 @@ int main(int argc, char** argv) {
         save(emblem(size, size),
              root + QStringLiteral("/icons/hicolor/%1x%1/apps/zenthra.png").arg(size));
     }
-    return ok ? 0 : 1;
+    return allWritten ? 0 : 1;
 }

@@ -133,8 +133,8 @@ def check_bitmap(image, size, bits, c, what):
             "width, height (colours and mask), planes, bits and compression")
     # The emblem is a rounded square: its corner is (nearly) see-through, its middle is not.
     mask_row = (size + 31) // 32 * 4
-    colours = 40 if bits == 32 else 40 + 1024
-    mask = colours + size * size * bits // 8
+    pixels = 40 if bits == 32 else 40 + 1024  # after the header and any palette
+    mask = pixels + size * size * bits // 8
     if not c.equal(len(image), mask + mask_row * size, f"{what}: length"):
         return
 
@@ -142,7 +142,7 @@ def check_bitmap(image, size, bits, c, what):
         return bool(image[mask + (size - 1 - y) * mask_row + x // 8] & (0x80 >> (x % 8)))
 
     def pixel(x, y):
-        return colours + ((size - 1 - y) * size + x) * bits // 8
+        return pixels + ((size - 1 - y) * size + x) * bits // 8
 
     middle = size // 2
     if bits == 8:
@@ -150,19 +150,17 @@ def check_bitmap(image, size, bits, c, what):
                 f"{what}: the mask should hide the corner and show the middle")
         # Drawn under the mask, a pixel must be black to leave the screen as it was.
         black = [i for i in range(256) if image[40 + 4 * i : 43 + 4 * i] == b"\0\0\0"]
-        stray = [(x, y) for y in range(size) for x in range(size)
-                 if masked(x, y) and image[pixel(x, y)] not in black]
-        c.equal(stray, [], f"{what}: masked pixels that are not black")
+        stray = sum(masked(x, y) and image[pixel(x, y)] not in black
+                    for y in range(size) for x in range(size))
+        c.equal(stray, 0, f"{what}: masked pixels that are not black")
     else:
-
         def alpha(x, y):
             return image[pixel(x, y) + 3]
 
         c.check(alpha(0, 0) < 32 and alpha(middle, middle) == 255,
                 f"{what}: alpha of the corner and the middle")
-        wrong = [(x, y) for y in range(size) for x in range(size)
-                 if masked(x, y) != (alpha(x, y) == 0)]
-        c.equal(wrong, [], f"{what}: pixels whose mask bit disagrees with their alpha")
+        wrong = sum(masked(x, y) != (alpha(x, y) == 0) for y in range(size) for x in range(size))
+        c.equal(wrong, 0, f"{what}: pixels whose mask bit disagrees with their alpha")
 
 
 def check_icons(resources, ico_images, c):
@@ -219,11 +217,14 @@ def check_version(resources, version, c):
     c.equal(key, "VS_VERSION_INFO", "version information key")
     if c.equal(len(fixed), 52, "VS_FIXEDFILEINFO length"):
         f = struct.unpack("<13I", fixed)
-        major, minor, patch, tweak = version
-        ms, ls = (major << 16) | minor, (patch << 16) | tweak
+
+        def dotted(ms, ls):
+            return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+
+        full = ".".join(str(n) for n in version)
         c.equal(f[0], 0xFEEF04BD, "VS_FIXEDFILEINFO signature")
-        c.equal((f[2], f[3]), (ms, ls), "file version")
-        c.equal((f[4], f[5]), (ms, ls), "product version")
+        c.equal(dotted(f[2], f[3]), full, "file version")
+        c.equal(dotted(f[4], f[5]), full, "product version")
         c.equal((f[6], f[7]), (0, 0), "file flags mask and file flags")
         c.equal((f[8], f[9], f[10]), (4, 1, 0), "file OS, type and subtype")
         c.equal((f[11], f[12]), (0, 0), "file date")
@@ -249,7 +250,10 @@ def check_version(resources, version, c):
     c.equal([k for k, _, _ in tables], ["040904b0"], "string tables")
     if tables:
         strings = [(k, v) for k, v, _ in tables[0][2]]
-        c.equal(strings, expected, "version strings, in order")
+        c.equal([k for k, _ in strings], [k for k, _ in expected], "version string keys, in order")
+        found = dict(strings)
+        for k, v in expected:
+            c.equal(found.get(k), v, f"version string {k}")
     variables = blocks.get("VarFileInfo", [])
     c.equal([k for k, _, _ in variables], ["Translation"], "version variables")
     if variables:
@@ -307,7 +311,7 @@ def check_manifest(resources, committed, version, c):
                    "language": "*",
                })
     settings = root.find("v3:application/v3:windowsSettings", ns)
-    if c.check(settings is not None, "manifest: asmv3:application/asmv3:windowsSettings is missing"):
+    if c.check(settings is not None, "manifest: asmv3:application/windowsSettings is missing"):
         text(settings.find(f"{{{SETTINGS_2005}}}dpiAware"), "dpiAware", "true/pm")
         text(settings.find(f"{{{SETTINGS_2016}}}dpiAwareness"), "dpiAwareness",
              "permonitorv2,permonitor")
@@ -318,8 +322,14 @@ def check_manifest(resources, committed, version, c):
 
 def check_ico(path, c):
     """Checks the icon file and returns its images' bytes."""
-    with open(path, "rb") as f:
-        data = f.read()
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as error:
+        c.check(False, f"app/resources/zenthra.ico: {error}")
+        return []
+    if not c.check(len(data) >= 6 + 16 * len(ICON_IMAGES), "zenthra.ico is too short"):
+        return []
     reserved, kind, count = struct.unpack_from("<HHH", data, 0)
     if not c.equal((reserved, kind, count), (0, 1, len(ICON_IMAGES)), "zenthra.ico header"):
         return []
@@ -329,17 +339,20 @@ def check_ico(path, c):
             "<BBBBHHII", data, 6 + 16 * i)
         c.equal((w, h, colours, res, planes, bit_count, nbytes),
                 (size % 256, size % 256, 0, 0, 1, bits, length),
-                f"zenthra.ico entry {i + 1} (width, height, colours, reserved, planes, bits, bytes)")
+                f"zenthra.ico entry {i + 1} (width, height, colours, reserved, planes, bits, "
+                "bytes)")
         image = data[offset : offset + nbytes]
         c.check(offset >= 6 + 16 * count and len(image) == nbytes,
                 f"zenthra.ico entry {i + 1} points outside the file")
-        check_bitmap(image, size, bits, c, f"zenthra.ico image {i + 1} ({size}x{size}, {bits} bits)")
+        check_bitmap(image, size, bits, c,
+                     f"zenthra.ico image {i + 1} ({size}x{size}, {bits} bits)")
         images.append(image)
     return images
 
 
-def check_png(path, width, height, c):
-    what = os.path.relpath(path)
+def check_png(app_dir, name, width, height, c):
+    path = os.path.join(app_dir, name)
+    what = f"app/{name}"
     try:
         with open(path, "rb") as f:
             head = f.read(33)
@@ -377,7 +390,11 @@ def compile_res(windres, script, include, c):
         out = os.path.join(folder, "out.res")
         command = [windres, *preprocessor_args(windres), "-I", include,
                    "-I", os.path.dirname(script), "-O", "res", "-o", out, script]
-        run = subprocess.run(command, cwd=folder, capture_output=True, text=True)
+        try:
+            run = subprocess.run(command, cwd=folder, capture_output=True, text=True)
+        except OSError as error:
+            c.check(False, f"cannot run windres: {error}")
+            return None
         if not c.check(run.returncode == 0, f"windres failed ({' '.join(command)}):\n"
                        f"{run.stdout}{run.stderr}"):
             return None
@@ -388,7 +405,7 @@ def compile_res(windres, script, include, c):
 def main(argv):
     if len(argv) != 5:
         print(__doc__.strip(), file=sys.stderr)
-        return 2
+        return 1
     windres, script, include, version_text = argv[1:]
     script = os.path.abspath(script)
     include = os.path.abspath(include)
@@ -400,9 +417,9 @@ def main(argv):
     c = Checks()
     ico_images = check_ico(os.path.join(resources_dir, "zenthra.ico"), c)
     for name, (w, h) in PICTURES.items():
-        check_png(os.path.join(app_dir, name), w, h, c)
+        check_png(app_dir, name, w, h, c)
     for n in THEME_ICON_SIZES:
-        check_png(os.path.join(app_dir, f"icons/hicolor/{n}x{n}/apps/zenthra.png"), n, n, c)
+        check_png(app_dir, f"icons/hicolor/{n}x{n}/apps/zenthra.png", n, n, c)
 
     data = compile_res(windres, script, include, c)
     if data is not None:
@@ -412,8 +429,13 @@ def main(argv):
         c.equal(sorted(resources, key=str), sorted(expected, key=str), "resources in the script")
         check_icons(resources, ico_images, c)
         check_version(resources, version, c)
-        with open(os.path.join(resources_dir, "zenthra.manifest"), "rb") as f:
-            check_manifest(resources, f.read(), version, c)
+        try:
+            with open(os.path.join(resources_dir, "zenthra.manifest"), "rb") as f:
+                committed = f.read()
+        except OSError as error:
+            c.check(False, f"app/resources/zenthra.manifest: {error}")
+            committed = None
+        check_manifest(resources, committed, version, c)
 
     print(f"{c.passed} passed, {c.failed} failed")
     return 0 if c.failed == 0 else 1

@@ -247,6 +247,21 @@ private slots:
         QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Zenthra\n")));
     }
 
+    // Without a menu bar a shortcut is a key press like any other: it hands over to the main
+    // window and runs no Edit command there.
+    void shortcutsRunNoMenuCommandInTheAboutWindow() {
+        Activate(w);
+        w->covFld->setPlainText(QStringLiteral("kept"));
+        w->covFld->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        AboutWnd* about = AboutWnd::instance();
+        Activate(about);
+        QTest::keyClick(about, Qt::Key_V, Qt::ControlModifier);
+        QTRY_VERIFY(!about->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept"));
+    }
+
     // Last: it ends the application's event loop.
     void exitEndsTheProgramWithCodeZeroAlsoWithTheHelpWindowOpen() {
         helpWnd::instance();
