@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Zenthra needs on Debian or Ubuntu, skipping what is there.
 # Non-interactive; uses sudo when not run as root.
+#   scripts/install-deps.sh            the program, its tests, fuzzing and packaging
+#   scripts/install-deps.sh windows    also the MinGW-w64 cross compiler and Wine
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
   xvfb xauth xdotool python3
 )
+
+if [ "${1:-}" = windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix wine64)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -5,10 +5,12 @@
 #include <vector>
 
 #ifdef _WIN32
+// clang-format off
+#include <windows.h> // first: the other Windows headers build on it
+#include <shellapi.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
-#include <windows.h>
 #endif
 
 namespace {
