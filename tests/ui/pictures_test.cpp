@@ -6,6 +6,7 @@
 #include "ui/main/control_wnd.h"
 #include "ui_test_support.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,9 @@ private slots:
         QCOMPARE(folders.size(), 2);
         QCOMPARE(folders[0], QCoreApplication::applicationDirPath() + "/pictures");
         QVERIFY(folders[1].endsWith("/share/zenthra/pictures"));
+        // The build put the pictures there, so the windows carry the emblem as their icon.
+        QVERIFY(QFileInfo::exists(folders[0] + "/icon75.png"));
+        QVERIFY(!QApplication::windowIcon().isNull());
     }
 
     void eachPictureIsReadOnceAndSharedByBothWindows() {
