@@ -18,46 +18,38 @@ std::unique_ptr<MenuBar1> theMenuBar;
 
 const char* const kKindProperty = "zenthraMenuKind";
 
+// The standard editing command of that item, in a text box of either kind.
+template <typename Box>
+bool RunOn(Box* box, const QString& name, void (*deleteSelection)(Box*)) {
+    if (name == QLatin1String("EditUndo")) {
+        box->undo();
+    } else if (name == QLatin1String("EditCut")) {
+        box->cut();
+    } else if (name == QLatin1String("EditCopy")) {
+        box->copy();
+    } else if (name == QLatin1String("EditPaste")) {
+        box->paste(); // a line edit's paste goes through its validator and length limit
+    } else if (name == QLatin1String("EditClear")) {
+        deleteSelection(box);
+    } else if (name == QLatin1String("EditSelectAll")) {
+        box->selectAll();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // The standard editing command of that item in the focused text box; false when there is none.
 bool RunEditCommand(const QString& name, QWidget* focused) {
     if (auto* box = qobject_cast<QTextEdit*>(focused)) {
-        if (name == QLatin1String("EditUndo")) {
-            box->undo();
-        } else if (name == QLatin1String("EditCut")) {
-            box->cut();
-        } else if (name == QLatin1String("EditCopy")) {
-            box->copy();
-        } else if (name == QLatin1String("EditPaste")) {
-            box->paste();
-        } else if (name == QLatin1String("EditClear")) {
-            QTextCursor cursor = box->textCursor();
+        return RunOn<QTextEdit>(box, name, [](QTextEdit* edit) {
+            QTextCursor cursor = edit->textCursor();
             cursor.removeSelectedText();
-            box->setTextCursor(cursor);
-        } else if (name == QLatin1String("EditSelectAll")) {
-            box->selectAll();
-        } else {
-            return false;
-        }
-        return true;
+            edit->setTextCursor(cursor);
+        });
     }
     if (auto* field = qobject_cast<QLineEdit*>(focused)) {
-        // A paste goes through the field's validator and length limit, as typing does.
-        if (name == QLatin1String("EditUndo")) {
-            field->undo();
-        } else if (name == QLatin1String("EditCut")) {
-            field->cut();
-        } else if (name == QLatin1String("EditCopy")) {
-            field->copy();
-        } else if (name == QLatin1String("EditPaste")) {
-            field->paste();
-        } else if (name == QLatin1String("EditClear")) {
-            field->del();
-        } else if (name == QLatin1String("EditSelectAll")) {
-            field->selectAll();
-        } else {
-            return false;
-        }
-        return true;
+        return RunOn<QLineEdit>(field, name, [](QLineEdit* line) { line->del(); });
     }
     return false;
 }
