@@ -137,6 +137,29 @@ std::string StandardDeviationText(const std::string& covText, std::int64_t n) {
     return text;
 }
 
+// Exit code 0 only when everything written to `out` has reached it.
+int Flushed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        return Fail(err, "cannot write to standard output.");
+    }
+    return kExitSuccess;
+}
+
+bool HoldsNonFiniteValue(std::string_view resultText) {
+    for (const std::string_view word : {"nan", "inf"}) {
+        for (std::size_t at = resultText.find(word); at != std::string_view::npos;
+             at = resultText.find(word, at + 1)) {
+            const bool startsToken = at == 0 || resultText[at - 1] == ' ' ||
+                                     resultText[at - 1] == '-' || resultText[at - 1] == '\n';
+            if (startsToken) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 struct Options {
     std::string corr;
     std::string sd;
@@ -196,15 +219,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
         WriteText(out, app.help());
-        out.flush();
-        return kExitSuccess;
+        return Flushed(out, err);
     } catch (const CLI::CallForAllHelp&) {
         WriteText(out, app.help("", CLI::AppFormatMode::All));
-        out.flush();
-        return kExitSuccess;
+        return Flushed(out, err);
     } catch (const CLI::CallForVersion& version) {
-        WriteLine(out, version.what());
-        return kExitSuccess;
+        WriteText(out, std::string(version.what()) + "\n");
+        return Flushed(out, err);
     } catch (const CLI::ParseError& error) {
         return Fail(err, std::string(error.what()) + " (see \"" + kProgram + " --help\")");
     }
@@ -234,7 +255,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return Fail(err, error.what());
     }
     // Checked after reading, so a name that is not yet a file can still be written.
-    if (!options.sdOut.empty() && options.cov != "-" && SameFile(options.sdOut, options.cov)) {
+    if (!options.sdOut.empty() && (options.cov == "-" ? IsStandardInput(options.sdOut)
+                                                      : SameFile(options.sdOut, options.cov))) {
         return Fail(err, "--sd-out names the covariance file itself; writing it would lose the "
                          "matrix.");
     }
@@ -259,6 +281,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (outcome.refused()) {
         WriteLine(err, outcome.message);
+        if (!dimGiven && outcome.focusBox == FocusBox::dimFld) {
+            // The user typed no dimension: say where the one refused came from.
+            const std::string rows = request.dimText == "1" ? " row" : " rows";
+            WriteLine(err, std::string(kProgram) + ": " + Shown(inputs.front()) + " has " +
+                               request.dimText + rows +
+                               " of values, and without --dim that is the dimension.");
+        }
         return kExitRefused;
     }
 
@@ -270,11 +299,12 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         }
     }
     WriteText(out, outcome.resultText);
-    out.flush();
-    if (!out) {
-        return Fail(err, "cannot write the result to standard output.");
+    if (HoldsNonFiniteValue(outcome.resultText)) {
+        // Shown as the window shows it, but a script should hear of it.
+        WriteLine(err, std::string(kProgram) + ": note: the result holds nan or inf values (a "
+                                               "variance of zero or below, or an overflow?).");
     }
-    return kExitSuccess;
+    return Flushed(out, err);
 }
 
 } // namespace zenthra::cli

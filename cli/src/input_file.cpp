@@ -6,6 +6,11 @@
 #include <istream>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace zenthra::cli {
 
 namespace fs = std::filesystem;
@@ -77,20 +82,48 @@ std::string ReadInput(const std::string& name, std::istream& in) {
 }
 
 void WriteOutput(const std::string& name, const std::string& text) {
-    std::ofstream file(PathOf(name), std::ios::binary | std::ios::trunc);
-    if (!file) {
-        throw FileError("cannot write " + Quoted(name) + ": the file cannot be created.");
+    const fs::path target = PathOf(name);
+    fs::path temporary = target;
+    temporary += ".zenthra-new";
+    std::error_code error;
+    if (fs::is_directory(target, error)) {
+        throw FileError("cannot write " + Quoted(name) + ": it is a folder, not a file.");
     }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        throw FileError("cannot write " + Quoted(name) + ": the write failed.");
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            throw FileError("cannot write " + Quoted(name) + ": the file cannot be created.");
+        }
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file.close();
+        if (!file) {
+            fs::remove(temporary, error);
+            throw FileError("cannot write " + Quoted(name) + ": the write failed.");
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        throw FileError("cannot write " + Quoted(name) + ": the file cannot be replaced.");
     }
 }
 
 bool SameFile(const std::string& first, const std::string& second) {
     std::error_code error;
     return fs::equivalent(PathOf(first), PathOf(second), error) && !error;
+}
+
+bool IsStandardInput(const std::string& name) {
+#ifdef _WIN32
+    (void)name;
+    return false; // Windows has no inode to compare; the shell's redirection opens the file
+#else
+    struct stat input {};
+    struct stat file {};
+    const std::string path = PathOf(name).string();
+    return fstat(STDIN_FILENO, &input) == 0 && stat(path.c_str(), &file) == 0 &&
+           S_ISREG(input.st_mode) && input.st_dev == file.st_dev && input.st_ino == file.st_ino;
+#endif
 }
 
 } // namespace zenthra::cli

@@ -23,10 +23,15 @@ inline constexpr std::size_t kMaxInputBytes = 64u * 1024u * 1024u;
 // cannot be read or is larger than kMaxInputBytes.
 std::string ReadInput(const std::string& name, std::istream& in);
 
-// Writes `text` to the file named by `name` (UTF-8), replacing it. Throws FileError.
+// Writes `text` to the file named by `name` (UTF-8), replacing it. The text goes to a new file
+// beside it first and then takes its name, so a failed write leaves the old file as it was.
+// Throws FileError.
 void WriteOutput(const std::string& name, const std::string& text);
 
 // True when both names lead to the same existing file.
 bool SameFile(const std::string& first, const std::string& second);
+
+// True when the process's standard input is the existing file of that name (redirected from it).
+bool IsStandardInput(const std::string& name);
 
 } // namespace zenthra::cli

@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -46,7 +47,14 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8); // messages quote the user's text, which is UTF-8
 #endif
     std::ios::sync_with_stdio(false);
-    return zenthra::cli::Run(Arguments(argc, argv), std::cin, std::cout, std::cerr);
+    try {
+        return zenthra::cli::Run(Arguments(argc, argv), std::cin, std::cout, std::cerr);
+    } catch (const std::exception& error) { // out of memory, or a fault of ours
+        std::cerr << "zenthra-cli: unexpected error: " << error.what()
+                  << zenthra::cli::kPlatformLineEnd;
+        return zenthra::cli::kExitFailure;
+    }
 }

@@ -45,6 +45,8 @@ protected:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
+    std::string StdinPath() const { return (folder_ / "stdin").string(); }
+
     // Runs the binary with `input` on standard input; the streams go through files so that no
     // pipe can fill up and stall either side.
     Finished Run(const std::vector<std::string>& args, const std::string& input = "") const {
@@ -113,6 +115,16 @@ TEST_F(CliProcess, RoundTripsThroughFilesWithCrEndsAndAByteOrderMark) {
     EXPECT_EQ(back.out, "29.4849   19.4475   14.4014\n"
                         "19.4475   14.2129   10.6729\n"
                         "14.4014   10.6729    8.8804\n\n");
+}
+
+// Standard input redirected from the covariance file, and --sd-out naming that same file.
+TEST_F(CliProcess, StandardDeviationsNeverOverwriteTheMatrixTheyComeFrom) {
+    const Finished finished =
+        Run({"cov2corr", "--cov", "-", "--sd-out", StdinPath()}, kExample1Cov);
+    EXPECT_EQ(finished.code, 2);
+    EXPECT_EQ(finished.out, "");
+    EXPECT_NE(finished.err.find("names the covariance file itself"), std::string::npos);
+    EXPECT_EQ(Read(StdinPath()), kExample1Cov);
 }
 
 TEST_F(CliProcess, ExitCodesTellTheKindOfFailure) {

@@ -2,6 +2,12 @@
 #include "cli.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 #include <zenthra/engine.h>
 #include <zenthra/result_text.h>
 
@@ -15,6 +21,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+long ProcessId() {
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(getpid());
+#endif
+}
 using zenthra::cli::kExitFailure;
 using zenthra::cli::kExitRefused;
 using zenthra::cli::kExitSuccess;
@@ -53,8 +67,9 @@ class CliTest : public testing::Test {
 protected:
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  (std::string("zenthra-cli-test-") + info->test_suite_name() + "-" + info->name());
+        // The process number keeps two builds' test runs apart.
+        folder_ = fs::temp_directory_path() / ("zenthra-cli-test-" + std::to_string(ProcessId()) +
+                                               "-" + info->test_suite_name() + "-" + info->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -176,9 +191,27 @@ TEST_F(CliTest, RefusedRequestsPrintTheirMessageAndExitOne) {
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.args);
         EXPECT_EQ(outcome.code, kExitRefused) << c.args[2];
-        EXPECT_EQ(outcome.err, std::string(c.message) + kEol) << c.args[2];
+        EXPECT_EQ(outcome.err.substr(0, c.message.size() + kEol.size()),
+                  std::string(c.message) + kEol)
+            << c.args[2];
         EXPECT_EQ(outcome.out, "") << c.args[2];
     }
+    // Without --dim the dimension came from the file, and the second line says so.
+    EXPECT_EQ(Run({"cov2corr", "--cov", Path("one-row.txt")}).err,
+              std::string(m::kDimension) + kEol + "zenthra-cli: \"" + Path("one-row.txt") +
+                  "\" (--cov) has 1 row of values, and without --dim that is the dimension." +
+                  kEol);
+    EXPECT_EQ(Run({"cov2corr", "--cov", Path("one-row.txt"), "--dim", "x"}).err,
+              std::string(m::kDimension) + kEol);
+}
+
+// A zero variance gives nan, as in the window; a script hears of it on standard error.
+TEST_F(CliTest, NonFiniteResultsAreShownAndNoted) {
+    const Outcome outcome = Run({"cov2corr", "--cov", File("zero.txt", "0 1\n1 4\n")});
+    EXPECT_EQ(outcome.code, kExitSuccess);
+    EXPECT_EQ(outcome.out, Lines({"  1   nan", "inf     1"}));
+    EXPECT_NE(outcome.err.find("zenthra-cli: note: the result holds nan or inf values"),
+              std::string::npos);
 }
 
 TEST_F(CliTest, UnreadableInputAndUsageErrorsExitTwoWithOneLineSayingWhere) {
