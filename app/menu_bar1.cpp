@@ -43,13 +43,19 @@ bool RunOn(Box* box, const QString& name, void (*deleteSelection)(Box*)) {
 bool RunEditCommand(const QString& name, QWidget* focused) {
     if (auto* box = qobject_cast<QTextEdit*>(focused)) {
         return RunOn<QTextEdit>(box, name, [](QTextEdit* edit) {
-            QTextCursor cursor = edit->textCursor();
-            cursor.removeSelectedText();
-            edit->setTextCursor(cursor);
+            if (!edit->isReadOnly()) {
+                QTextCursor cursor = edit->textCursor();
+                cursor.removeSelectedText();
+                edit->setTextCursor(cursor);
+            }
         });
     }
     if (auto* field = qobject_cast<QLineEdit*>(focused)) {
-        return RunOn<QLineEdit>(field, name, [](QLineEdit* line) { line->del(); });
+        return RunOn<QLineEdit>(field, name, [](QLineEdit* line) {
+            if (line->hasSelectedText()) { // del() alone would take a character instead
+                line->del();
+            }
+        });
     }
     return false;
 }
@@ -136,7 +142,7 @@ void MenuBar1::AddItem(const char* menuName, const char* name, Kind kind, const 
     if (kind == Kind::Quit) {
         item->setMenuRole(QAction::QuitRole);
     } else if (kind == Kind::Preferences) {
-        item->setMenuRole(QAction::PreferencesRole);
+        item->setMenuRole(QAction::AboutRole); // macOS puts it in the application menu
     } else {
         item->setMenuRole(QAction::NoRole); // macOS must not move "About Zenthra"-like captions
     }

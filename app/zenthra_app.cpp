@@ -16,12 +16,11 @@ Zenthra::Zenthra(int& argc, char** argv) : QApplication(argc, argv) {
     // The main window's close handler ends the program; closing a help or About window does not.
     setQuitOnLastWindowClosed(false);
     MenuBar1::instance(); // before any window, which all take their menus from it
-#ifndef Q_OS_WIN
-    // Windows takes the executable's icon resource; elsewhere the windows show the emblem.
+    // The windows show the emblem as their icon. (On Windows, Qt would look for an icon resource of
+    // its own name; the executable's icon is for Explorer and the taskbar.)
     if (const QPixmap emblem = icon75(); !emblem.isNull()) {
         setWindowIcon(QIcon(emblem));
     }
-#endif
 }
 
 Zenthra::~Zenthra() {

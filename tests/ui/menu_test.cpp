@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -205,6 +206,14 @@ private slots:
         QVERIFY(bar->Dispatch(QStringLiteral("EditPaste")));
         QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4 3\n3 9"));
 
+        // Delete takes the selection only, in a field as in a box.
+        w->dimFld->setText(QStringLiteral("42"));
+        w->dimFld->setFocus();
+        w->dimFld->setCursorPosition(0);
+        QVERIFY(bar->Dispatch(QStringLiteral("EditClear")));
+        QCOMPARE(w->dimFld->text(), QStringLiteral("42"));
+        w->dimFld->clear();
+
         // With the focus on a button there is no text box to act on.
         w->CalcBtn->setFocus();
         QVERIFY(!bar->Dispatch(QStringLiteral("EditPaste")));
@@ -256,17 +265,48 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
         AboutWnd* about = AboutWnd::instance();
         Activate(about);
+        QSignalSpy paste(MenuBar1::instance()->Find(QStringLiteral("EditPaste")),
+                         &QAction::triggered);
         QTest::keyClick(about, Qt::Key_V, Qt::ControlModifier);
         QTRY_VERIFY(!about->isVisible());
+        QCOMPARE(paste.count(), 0);
         QTRY_COMPARE(QApplication::activeWindow(), w);
         QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept"));
     }
 
-    // Last: it ends the application's event loop.
-    void exitEndsTheProgramWithCodeZeroAlsoWithTheHelpWindowOpen() {
+    // Text boxes take Ctrl+A, C, V, X and Z themselves; anywhere else in a window with the menu
+    // bar the menu's own items run.
+    void shortcutsRunTheMenuItemsInBothWindowsWithTheMenuBar() {
+        QSignalSpy selectAll(MenuBar1::instance()->Find(QStringLiteral("EditSelectAll")),
+                             &QAction::triggered);
+        Activate(w);
+        w->CalcBtn->setFocus();
+        QTest::keyClick(w->CalcBtn, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectAll.count(), 1);
+
+        helpWnd* help = helpWnd::instance();
+        Activate(help);
+        help->EditField1->clearFocus();
+        QTest::keyClick(help, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectAll.count(), 2);
+        Activate(w);
+    }
+
+    // Last: it ends the application's event loop, twice.
+    void exitEndsTheProgramWithCodeZeroFromEitherWindow() {
+        const auto failAfterFiveSeconds = [] {
+            QTimer::singleShot(5000, qApp, [] { QApplication::exit(1); });
+        };
         helpWnd::instance();
         Activate(w);
         QTimer::singleShot(0, w, [this] { w->FileQuit()->trigger(); });
+        failAfterFiveSeconds();
+        QCOMPARE(QApplication::exec(), 0);
+
+        // The help window has no Exit handler: the quit item's own default ends the program.
+        helpWnd* help = helpWnd::instance();
+        Activate(help);
+        QTimer::singleShot(0, help, [help] { help->FileQuit()->trigger(); });
         QCOMPARE(QApplication::exec(), 0);
     }
 };
