@@ -10,6 +10,8 @@ cmake --build --preset windows-cross
 
 WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/zenthra-wine.XXXXXX")"
 export WINEPREFIX
-trap 'WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+# Stop the prefix's server and wait until it has written its last file before removing the prefix.
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; /usr/lib/wine/wineserver -w 2>/dev/null || true
+      rm -rf "$WINEPREFIX" || true' EXIT
 WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
 ctest --preset windows-cross

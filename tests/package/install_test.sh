@@ -11,18 +11,20 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "install test: $*" >&2; exit 1; }
 
-# The program's opening screen, dumped from a virtual X server: the emblem must be drawn where
-# the window's pink background would otherwise show.
+# The program's main window, dumped from a virtual X server: the emblem must be drawn where the
+# window's pink background would otherwise show. (The main window stays; the opening screen
+# before it goes after four seconds, which a loaded machine could miss.)
 check_pictures() {
-  local program=$1
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  local program=$1 geometry height bar
+  geometry=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     export QT_QPA_PLATFORM=xcb
     "$1" & pid=$!
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
       for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xdotool getwindowgeometry "$id" | grep -q "Geometry: 500x325"; then
+        if xdotool getwindowgeometry "$id" | grep -q "Geometry: 800x"; then
           sleep 0.5
           xwd -silent -id "$id" > "$2"
+          xdotool getwindowgeometry "$id" | sed -n "s/.*Geometry: //p"
           kill "$pid"
           exit 0
         fi
@@ -30,11 +32,13 @@ check_pictures() {
       sleep 0.1
     done
     kill "$pid"
-    exit 1' _ "$program" "$work/about.xwd" || fail "$program: no opening screen"
-  [ "$(python3 "$here/xwd_pixel.py" "$work/about.xwd" 5 5)" = FCEBF5 ] ||
-    fail "$program: the opening screen's background is not where it should be"
-  [ "$(python3 "$here/xwd_pixel.py" "$work/about.xwd" 210 70)" != FCEBF5 ] ||
-    fail "$program: the emblem is missing from the opening screen"
+    exit 1' _ "$program" "$work/main.xwd") || fail "$program: no main window"
+  height=${geometry#*x}
+  bar=$((height - 650)) # the content area is 650 high, below the menu bar
+  [ "$(python3 "$here/xwd_pixel.py" "$work/main.xwd" 5 $((bar + 200)))" = FCEBF5 ] ||
+    fail "$program: the main window's background is not where it should be"
+  [ "$(python3 "$here/xwd_pixel.py" "$work/main.xwd" 70 $((bar + 70)))" != FCEBF5 ] ||
+    fail "$program: the emblem is missing from the main window"
 }
 
 check_tree() {

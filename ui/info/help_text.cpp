@@ -1,5 +1,7 @@
 #include "ui/info/help_text.h"
 
+#include <zenthra/version.h>
+
 #include <array>
 #include <string>
 
@@ -92,10 +94,10 @@ constexpr std::array<std::string_view, 62> kLines = {
     "********",
     "Zenthra is copyright (c) 2020-2026 The Zenthra Authors. It may be used, copied, changed and "
     "passed on, free of charge, under the terms of the MIT License, provided the copyright notice "
-    "and the licence text go with every copy.",
+    "and the license text go with every copy.",
     "",
-    "To cite this program: The Zenthra Authors (2020). Zenthra, version 2.0 [Computer software]. "
-    "Internet: The Zenthra Authors.",
+    "To cite this program: The Zenthra Authors (2020). Zenthra, version " ZENTHRA_VERSION_SHORT
+    " [Computer software]. Internet: The Zenthra Authors.",
     "",
     "Disclaimer: This software is provided as is, without warranty of any kind, express or "
     "implied. It is to be used with care, with professional judgment, by users qualified to judge "
