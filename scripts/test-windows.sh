@@ -13,5 +13,6 @@ export WINEPREFIX
 # Stop the prefix's server and wait until it has written its last file before removing the prefix.
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; /usr/lib/wine/wineserver -w 2>/dev/null || true
       rm -rf "$WINEPREFIX" || true' EXIT
-WINEDEBUG=-all /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
+# Make the prefix once, up front (without the Mono and Gecko prompts wine-run.sh also turns off).
+timeout 300 scripts/wine-run.sh wineboot --init >/dev/null 2>&1 || true
 ctest --preset windows-cross
