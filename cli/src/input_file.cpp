@@ -17,9 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// File names arrive as UTF-8 on every platform (main converts Windows' wide arguments).
+// On Windows file names arrive as UTF-8 (main converts the wide arguments); elsewhere they are the
+// system's own bytes, which need not be UTF-8 at all.
 fs::path PathOf(const std::string& name) {
+#ifdef _WIN32
     return fs::path(std::u8string(name.begin(), name.end()));
+#else
+    return fs::path(name);
+#endif
 }
 
 std::string Quoted(const std::string& name) {
