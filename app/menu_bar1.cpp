@@ -170,11 +170,16 @@ QList<QAction*> MenuBar1::menus() const {
 }
 
 QAction* MenuBar1::Find(const QString& name) const {
-    for (const auto& menu : menus_) {
-        if (menu->menuAction()->objectName() == name) {
-            return menu->menuAction();
+    return FindIn(menus(), name);
+}
+
+QAction* MenuBar1::FindIn(const QList<QAction*>& menus, const QString& name) {
+    for (QAction* menu : menus) {
+        if (menu->objectName() == name) {
+            return menu;
         }
-        for (QAction* item : menu->actions()) {
+        for (QAction* item :
+             menu->menu() != nullptr ? menu->menu()->actions() : QList<QAction*>()) {
             if (item->objectName() == name) {
                 return item;
             }

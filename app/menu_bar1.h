@@ -36,6 +36,8 @@ public:
     [[nodiscard]] QList<QAction*> menus() const;
     // The menu or item of that name, or nullptr.
     [[nodiscard]] QAction* Find(const QString& name) const;
+    // The menu or item of that name among these menus and their items, or nullptr.
+    [[nodiscard]] static QAction* FindIn(const QList<QAction*>& menus, const QString& name);
     [[nodiscard]] static Kind KindOf(const QAction* item);
 
     // Runs the item's command as if it were chosen; returns whether anything handled it.

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QMainWindow>
-#include <QMenu>
 #include <QMenuBar>
 
 void MenuWindow::AddMenuHandler(const QString& itemName, Handler handler) {
@@ -17,20 +16,7 @@ const MenuWindow::Handler* MenuWindow::FindMenuHandler(const QString& itemName) 
 }
 
 QAction* MenuWindow::MenuItem(const QString& itemName) const {
-    for (QAction* menu : window_->menuBar()->actions()) {
-        if (menu->objectName() == itemName) {
-            return menu;
-        }
-        if (menu->menu() == nullptr) {
-            continue;
-        }
-        for (QAction* item : menu->menu()->actions()) {
-            if (item->objectName() == itemName) {
-                return item;
-            }
-        }
-    }
-    return nullptr;
+    return MenuBar1::FindIn(window_->menuBar()->actions(), itemName);
 }
 
 void MenuWindow::InstallMenuBar() {

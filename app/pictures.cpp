@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -15,8 +14,8 @@ constexpr std::array<const char*, kPictureCount> kFileNames = {"Zenthra270.png",
                                                                "corrM.png", "covM.png", "sd.png"};
 
 struct Store {
-    // A slot per picture; an empty optional has never been set up.
-    std::array<std::optional<QPixmap>, kPictureCount> pictureSlots;
+    // A slot per picture; a null one is (still) to be loaded.
+    std::array<QPixmap, kPictureCount> pictureSlots;
     QStringList testFolders;
     int loads = 0;
 };
@@ -28,22 +27,19 @@ Store& TheStore() {
 
 QPixmap Get(Picture which) {
     Store& store = TheStore();
-    std::optional<QPixmap>& slot = store.pictureSlots[which];
-    if (!slot) {
-        slot.emplace();
-    }
-    if (slot->isNull()) {
+    QPixmap& slot = store.pictureSlots[which];
+    if (slot.isNull()) {
         const QString name = QString::fromLatin1(kFileNames[which]);
         for (const QString& folder : pictures::Folders()) {
             const QString path = QDir(folder).filePath(name);
             if (QFileInfo::exists(path)) {
                 ++store.loads;
-                slot->load(path);
+                slot.load(path);
                 break;
             }
         }
     }
-    return *slot;
+    return slot;
 }
 
 } // namespace
@@ -87,7 +83,7 @@ int LoadCount() {
 
 void Release() {
     for (auto& slot : TheStore().pictureSlots) {
-        slot.reset();
+        slot = QPixmap();
     }
 }
 

@@ -12,7 +12,7 @@ Zenthra::Zenthra(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(PackageInfo);
     setApplicationDisplayName(PackageInfo);
     setApplicationVersion(ShortVersion);
-    setOrganizationName("The Zenthra Authors");
+    setOrganizationName(ZENTHRA_MAKER);
     // The main window's close handler ends the program; closing a help or About window does not.
     setQuitOnLastWindowClosed(false);
     MenuBar1::instance(); // before any window, which all take their menus from it

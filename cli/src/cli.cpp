@@ -63,38 +63,6 @@ int Fail(std::ostream& err, std::string_view what) {
     return kExitFailure;
 }
 
-// Sets `length` to the blank's length in bytes when there is one at i.
-bool IsBlankAt(std::string_view text, std::size_t i, std::size_t& length) {
-    if (text[i] == ' ' || text[i] == '\t') {
-        length = 1;
-        return true;
-    }
-    // the no-break space U+00A0, which papers and web pages put between values
-    if (static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
-        static_cast<unsigned char>(text[i + 1]) == 0xA0) {
-        length = 2;
-        return true;
-    }
-    return false;
-}
-
-// The number of lines that hold a value, counted as the matrix reader counts rows.
-std::size_t RowsIn(std::string_view text) {
-    std::size_t rows = 0;
-    bool lineHasValue = false;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        if (text[i] == '\r' || text[i] == '\n') {
-            rows += lineHasValue ? 1 : 0;
-            lineHasValue = false;
-        } else if (!IsBlankAt(text, i, length)) {
-            lineHasValue = true;
-        }
-        i += length;
-    }
-    return rows + (lineHasValue ? 1 : 0);
-}
-
 struct Input {
     std::string option; // "--corr"
     std::string name;   // as given: a file name or "-"
@@ -263,7 +231,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
     const std::string& matrixText = inputs.front().text;
     const bool dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
-    request.dimText = dimGiven ? options.dim : std::to_string(RowsIn(matrixText));
+    request.dimText = dimGiven ? options.dim : std::to_string(CountRows(matrixText));
     (request.which == kCorrToCov ? request.corrText : request.covText) = matrixText;
     if (request.which == kCorrToCov) {
         request.sdText = inputs[1].text;

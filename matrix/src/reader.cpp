@@ -299,6 +299,24 @@ bool FillTriangle(const std::vector<std::size_t>& lengths, const std::vector<dou
 
 } // namespace
 
+std::size_t CountRows(std::string_view text) {
+    std::size_t rows = 0;
+    bool lineHasValue = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (IsLineEnd(text[i])) {
+            rows += lineHasValue ? 1 : 0;
+            lineHasValue = false;
+            ++i; // CR LF is two line ends in a row; the second ends an empty line
+        } else if (const std::size_t blank = BlankLength(text, i); blank > 0) {
+            i += blank;
+        } else {
+            lineHasValue = true;
+            ++i;
+        }
+    }
+    return rows + (lineHasValue ? 1 : 0);
+}
+
 MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
                           std::size_t expectedColumns) {
     MatrixText matrix;

@@ -1,10 +1,10 @@
 // The real zenthra-cli binary run as a process: its streams, exit codes and line ends as a shell
 // sees them.
+#include "scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -15,8 +15,6 @@ extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct Finished {
     int code = -1;
     std::string out;
@@ -25,34 +23,18 @@ struct Finished {
 
 class CliProcess : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("zenthra-cli-process-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::string File(const std::string& name, const std::string& bytes) const {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return scratch_.File(name, bytes);
     }
-
-    static std::string Read(const fs::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    std::string StdinPath() const { return (folder_ / "stdin").string(); }
+    static std::string Read(const std::string& path) { return ScratchFolder::Read(path); }
+    std::string StdinPath() const { return scratch_.Path("stdin"); }
 
     // Runs the binary with `input` on standard input; the streams go through files so that no
     // pipe can fill up and stall either side.
     Finished Run(const std::vector<std::string>& args, const std::string& input = "") const {
         const std::string in = File("stdin", input);
-        const std::string out = (folder_ / "stdout").string();
-        const std::string err = (folder_ / "stderr").string();
+        const std::string out = scratch_.Path("stdout");
+        const std::string err = scratch_.Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -84,8 +66,7 @@ protected:
         return finished;
     }
 
-private:
-    fs::path folder_;
+    ScratchFolder scratch_;
 };
 
 const std::string kExample1Cov = "1.00    0.30    0.65\r\n0.30    2.00    1.15\r\n"
@@ -105,7 +86,7 @@ TEST_F(CliProcess, RoundTripsThroughFilesWithCrEndsAndAByteOrderMark) {
     const std::string cov = File("cov.txt", "\xEF\xBB\xBF"
                                             "29.4849 19.4475 14.4014\r19.4475 14.2129 10.6729\r"
                                             "14.4014 10.6729 8.8804\r");
-    const std::string sd = (fs::path(cov).parent_path() / "sd.txt").string();
+    const std::string sd = scratch_.Path("sd.txt");
     const Finished corr = Run({"cov2corr", "--cov", cov, "--sd-out", sd});
     ASSERT_EQ(corr.code, 0) << corr.err;
     EXPECT_EQ(Read(sd), "5.43\n3.77\n2.98\n");

@@ -1,18 +1,11 @@
 // zenthra-cli run in-process, with its streams and a scratch folder of input files.
 #include "cli.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 #include <zenthra/engine.h>
 #include <zenthra/result_text.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,15 +13,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-long ProcessId() {
-#ifdef _WIN32
-    return static_cast<long>(_getpid());
-#else
-    return static_cast<long>(getpid());
-#endif
-}
 using zenthra::cli::kExitFailure;
 using zenthra::cli::kExitRefused;
 using zenthra::cli::kExitSuccess;
@@ -65,23 +49,11 @@ struct Outcome {
 
 class CliTest : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        // The process number keeps two builds' test runs apart.
-        folder_ = fs::temp_directory_path() / ("zenthra-cli-test-" + std::to_string(ProcessId()) +
-                                               "-" + info->test_suite_name() + "-" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+    std::string File(const std::string& name, const std::string& bytes) const {
+        return scratch_.File(name, bytes);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    // Writes a file into the scratch folder and returns its path.
-    std::string File(const std::string& name, const std::string& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string Path(const std::string& name) const { return scratch_.Path(name); }
+    static std::string Read(const std::string& path) { return ScratchFolder::Read(path); }
 
     static Outcome Run(std::vector<std::string> args, const std::string& input = "") {
         args.insert(args.begin(), "zenthra-cli");
@@ -95,13 +67,8 @@ protected:
         return outcome;
     }
 
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
 private:
-    fs::path folder_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(CliTest, ConvertsTheHelpExamplesInBothDirections) {

@@ -26,6 +26,11 @@ TEST_P(ReaderShape, ReportsTheShapeFoundInTheText) {
     EXPECT_EQ(read.rows, GetParam().rows);
     EXPECT_EQ(read.columns, GetParam().columns);
     EXPECT_EQ(read.values, GetParam().values);
+    EXPECT_EQ(CountRows(GetParam().text), GetParam().rows); // the count without the reading
+}
+
+TEST(Reader, CountsTheRowsOfATextItCannotRead) {
+    EXPECT_EQ(CountRows("1 x\n\n\xC2\xA0\nabc 3 4\r\n"), 2U);
 }
 
 const std::string kNbsp = "\xC2\xA0";

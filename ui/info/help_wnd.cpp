@@ -61,8 +61,7 @@ helpWnd::helpWnd() : MenuWindow(this) {
     EditField1->setPalette(palette);
     QFont font = QApplication::font(); // the system font
     font.setPointSize(12);
-    EditField1->setFont(font);
-    EditField1->document()->setDefaultFont(font);
+    EditField1->setFont(font); // also the document's default font
     QString text = QString::fromUtf8(HelpText().data(), static_cast<qsizetype>(HelpText().size()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     EditField1->setPlainText(text);

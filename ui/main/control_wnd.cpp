@@ -257,7 +257,7 @@ bool ControlWnd::FileQuit_Action() {
 }
 
 bool ControlWnd::InfoItem_Action() {
-    BringToFront(helpWnd::instance());
+    InfoBtn_Action();
     return true;
 }
 

@@ -41,6 +41,10 @@ struct MatrixText {
                                                               std::size_t expectedRows = 0,
                                                               std::size_t expectedColumns = 0);
 
+// The number of rows ReadMatrixText finds in the text: its lines that hold anything but blanks.
+// Reads no value and raises nothing, so it also counts the rows of a text that is not a matrix.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::size_t CountRows(std::string_view text);
+
 // Parses one whole token as a number, or returns nothing when it is not one.
 //   number   := [+|-] (decimal | "inf" | "infinity" | "nan")       (words in any case)
 //   decimal  := integer ["." [digits]] [exponent] | "." digits [exponent]
