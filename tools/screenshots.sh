@@ -15,9 +15,11 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 window_sized() { # waits for a visible window of the program whose geometry starts with $1
-  for _ in $(seq 80); do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      xdotool getwindowgeometry "$id" | grep -q "Geometry: $1" && { echo "$id"; return 0; }
+  local geometry
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null || true)
+      [[ $geometry == *"Geometry: $1"* ]] && { echo "$id"; return 0; }
     done
     sleep 0.1
   done

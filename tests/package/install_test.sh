@@ -13,32 +13,42 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 # The program's main window, dumped from a virtual X server: the emblem must be drawn where the
 # window's pink background would otherwise show. (The main window stays; the opening screen
-# before it goes after four seconds, which a loaded machine could miss.)
+# before it goes after four seconds, which a loaded machine could miss.) Output is captured
+# before it is matched, since `cmd | grep -q` under pipefail fails when grep's early exit kills
+# the writer, and every wait is for a condition, bounded by a generous count.
 check_pictures() {
-  local program=$1 geometry height bar
-  geometry=$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  local program=$1
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     export QT_QPA_PLATFORM=xcb
-    "$1" & pid=$!
-    for _ in $(seq 300); do
-      for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        if xdotool getwindowgeometry "$id" | grep -q "Geometry: 800x"; then
-          sleep 0.5
-          xwd -silent -id "$id" > "$2"
-          xdotool getwindowgeometry "$id" | sed -n "s/.*Geometry: //p"
-          kill "$pid"
-          exit 0
+    program=$1 pixel=$2 dump=$3
+    "$program" & pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    main="" bar=0
+    for _ in $(seq 600); do
+      for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null || true)
+        if [[ $geometry == *"Geometry: 800x"* ]]; then
+          main=$id
+          height=${geometry##*x}
+          bar=$((height - 650)) # the content area is 650 high, below the menu bar
         fi
       done
+      [ -n "$main" ] && break
       sleep 0.1
     done
-    kill "$pid"
-    exit 1' _ "$program" "$work/main.xwd") || fail "$program: no main window"
-  height=${geometry#*x}
-  bar=$((height - 650)) # the content area is 650 high, below the menu bar
-  [ "$(python3 "$here/xwd_pixel.py" "$work/main.xwd" 5 $((bar + 200)))" = FCEBF5 ] ||
-    fail "$program: the main window's background is not where it should be"
-  [ "$(python3 "$here/xwd_pixel.py" "$work/main.xwd" 70 $((bar + 70)))" != FCEBF5 ] ||
-    fail "$program: the emblem is missing from the main window"
+    [ -n "$main" ] || { echo "no main window" >&2; exit 1; }
+    # The window may be mapped before it is painted: look again until it shows what it should.
+    for _ in $(seq 300); do
+      if xwd -silent -id "$main" > "$dump" 2>/dev/null; then
+        background=$(python3 "$pixel" "$dump" 5 $((bar + 200)) || true)
+        emblem=$(python3 "$pixel" "$dump" 70 $((bar + 70)) || true)
+        [ "$background" = FCEBF5 ] && [ -n "$emblem" ] && [ "$emblem" != FCEBF5 ] && exit 0
+      fi
+      sleep 0.1
+    done
+    echo "background at (5, 200) is ${background:-unread}, emblem at (70, 70) is ${emblem:-unread}" >&2
+    exit 1' _ "$program" "$here/xwd_pixel.py" "$work/main.xwd" ||
+    fail "$program: the main window does not show its background and emblem"
 }
 
 check_tree() {
@@ -50,8 +60,10 @@ check_tree() {
     [ -e "$root/$file" ] || fail "$root: $file is missing"
   done
   for program in zenthra zenthra-cli; do
-    ldd "$root/bin/$program" | grep -q "libzenthra_matrix.so.2 => $root/bin/../lib/zenthra/" ||
-      fail "$root/bin/$program does not take its matrix library from $root/lib/zenthra"
+    local libraries
+    libraries=$(ldd "$root/bin/$program")
+    [[ $libraries == *"libzenthra_matrix.so.2 => $root/bin/../lib/zenthra/"* ]] ||
+      fail "$root/bin/$program does not take its matrix library from $root/lib/zenthra: $libraries"
   done
   local corr
   corr=$(printf '4 3\r\n3 9\r\n' | "$root/bin/zenthra-cli" cov2corr --cov -)
@@ -67,7 +79,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" > "$work/cpack.log" |
   { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/cpack/*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = zenthra ] || fail "package name"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libqt6widgets6* ]] || fail "Depends: $depends"
 dpkg -x "$deb" "$work/root"
 check_tree "$work/root/usr"
 echo "install test: $(basename "$deb") passed"

@@ -15,12 +15,15 @@ export QT_QPA_PLATFORM=xcb
 
 fail() { echo "smoke: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
 
-# Waits up to $2 tenths of a second for a visible window of the program whose size is $1.
+# Waits up to $2 tenths of a second for a visible window of the program whose size is $1. Output
+# is captured before it is matched: `cmd | grep -q` under pipefail fails when grep's early exit
+# kills the writer.
 wait_for_window() {
-  local size=$1 tries=$2 id
+  local size=$1 tries=$2 id geometry
   for _ in $(seq "$tries"); do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-      if xdotool getwindowgeometry "$id" | grep -q "Geometry: $size"; then
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null || true)
+      if [[ $geometry == *"Geometry: $size"* ]]; then
         echo "$id"
         return 0
       fi
@@ -33,22 +36,24 @@ wait_for_window() {
 "$program" --some-argument-that-changes-nothing &
 pid=$!
 
-about=$(wait_for_window 500x325 30) || fail "no opening screen within 3 s"
+# Generous bounds: a loaded machine may start slowly. (The opening screen itself stays 4 s.)
+about=$(wait_for_window 500x325 300) || fail "no opening screen within 30 s"
 echo "smoke: opening screen $about"
 [ -n "$shots" ] && import -window root "$shots/opening-screen.png"
 
-main=$(wait_for_window 800x 60) || fail "no main window within 6 s"
+main=$(wait_for_window 800x 300) || fail "no main window within 30 s"
 echo "smoke: main window $main ($(xdotool getwindowname "$main"))"
 [ "$(xdotool getwindowname "$main")" = "Zenthra" ] || fail "main window title"
-xdotool search --onlyvisible --pid "$pid" | grep -qx "$about" && fail "opening screen still shown"
+visible=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)
+[[ $'\n'$visible$'\n' == *$'\n'$about$'\n'* ]] && fail "opening screen still shown"
 [ -n "$shots" ] && import -window root "$shots/main-window.png"
 
 python3 "$here/close_window.py" "$main"
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "still running 5 s after its main window was closed"
+kill -0 "$pid" 2>/dev/null && fail "still running 30 s after its main window was closed"
 code=0
 wait "$pid" || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
