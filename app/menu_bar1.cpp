@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -39,16 +40,22 @@ bool RunOn(Box* box, const QString& name, void (*deleteSelection)(Box*)) {
     return true;
 }
 
+template <typename Box>
+void DeleteSelection(Box* box) {
+    if (!box->isReadOnly()) {
+        QTextCursor cursor = box->textCursor();
+        cursor.removeSelectedText();
+        box->setTextCursor(cursor);
+    }
+}
+
 // The standard editing command of that item in the focused text box; false when there is none.
 bool RunEditCommand(const QString& name, QWidget* focused) {
     if (auto* box = qobject_cast<QTextEdit*>(focused)) {
-        return RunOn<QTextEdit>(box, name, [](QTextEdit* edit) {
-            if (!edit->isReadOnly()) {
-                QTextCursor cursor = edit->textCursor();
-                cursor.removeSelectedText();
-                edit->setTextCursor(cursor);
-            }
-        });
+        return RunOn<QTextEdit>(box, name, DeleteSelection<QTextEdit>);
+    }
+    if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
+        return RunOn<QPlainTextEdit>(box, name, DeleteSelection<QPlainTextEdit>);
     }
     if (auto* field = qobject_cast<QLineEdit*>(focused)) {
         return RunOn<QLineEdit>(field, name, [](QLineEdit* line) {
@@ -132,11 +139,11 @@ void MenuBar1::AddItem(const char* menuName, const char* name, Kind kind, const 
     auto* item = new QAction(menu); // the menu owns its items
     item->setObjectName(QString::fromLatin1(name));
     item->setProperty(kKindProperty, static_cast<int>(kind));
-    item->setText(QString::fromLatin1(caption));
     item->setVisible(true);
     if (kind == Kind::Separator) {
-        item->setSeparator(true);
+        item->setSeparator(true); // a "-" caption means a separator line; some styles draw a text
     } else {
+        item->setText(QString::fromLatin1(caption));
         item->setShortcut(QKeySequence(QString::fromLatin1(commandKey)));
     }
     if (kind == Kind::Quit) {

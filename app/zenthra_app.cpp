@@ -8,9 +8,22 @@
 
 #include <exception>
 
-Zenthra::Zenthra(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Qt acts on options among the arguments it is given (-reverse, -style, -platform and more). The
+// program takes no arguments and behaves the same with any, so Qt is given the program's name
+// alone. (Tests still choose the platform through QT_QPA_PLATFORM.)
+int& ProgramNameOnly(int argc) {
+    static int count = 0;
+    count = argc > 0 ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+Zenthra::Zenthra(int& argc, char** argv) : QApplication(ProgramNameOnly(argc), argv) {
+    // No display name: Qt would add it to every window's title ("Info — Zenthra").
     setApplicationName(PackageInfo);
-    setApplicationDisplayName(PackageInfo);
     setApplicationVersion(ShortVersion);
     setOrganizationName(ZENTHRA_MAKER);
     // The main window's close handler ends the program; closing a help or About window does not.

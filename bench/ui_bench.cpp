@@ -1,22 +1,27 @@
-// Responsiveness of the main window with a 100 x 100 matrix in its boxes:
-// `QT_QPA_PLATFORM=offscreen build/bin/ui_bench`. Figures only; nothing fails on a time.
+// Responsiveness of the main window with large matrices in its boxes:
+// `build/bin/ui_bench` (offscreen unless QT_QPA_PLATFORM says otherwise). Every figure includes
+// the repaint that shows the change. Figures only; nothing fails on a time.
 
 #include "app/zenthra_app.h"
 #include "ui/main/control_wnd.h"
+#include "ui/main/data_box.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QMimeData>
 #include <QTest>
-#include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <zenthra/engine.h>
 #include <zenthra/number_text.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
 
-QString MatrixText(int n) {
+// An n x n correlation-like matrix as the boxes hold it, with `separator` between values.
+QString MatrixText(int n, char separator = ' ') {
     std::mt19937 random(42);
     std::uniform_int_distribution<int> digits(-9999, 9999);
     std::string text;
@@ -24,11 +29,36 @@ QString MatrixText(int n) {
         for (int j = 0; j < n; ++j) {
             text += zenthra::FormatWithMask(i == j ? 1.0 : digits(random) / 10000.0,
                                             zenthra::NumberMask::Correlation);
-            text += ' ';
+            text += separator;
         }
         text += '\n';
     }
     return QString::fromStdString(text);
+}
+
+// Lets the window paint what changed, as the event loop would before the next key.
+void Repaint() {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+// A spreadsheet's copy: tab-separated cells beside an HTML table.
+void PutSpreadsheetCopyOnClipboard(const QString& tsv) {
+    auto* data = new QMimeData();
+    data->setText(tsv);
+    QString html = QStringLiteral("<table>");
+    for (const QString& line : tsv.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        html += QStringLiteral("<tr><td>") + line.split(QLatin1Char('\t')).join("</td><td>") +
+                QStringLiteral("</td></tr>");
+    }
+    data->setHtml(html + QStringLiteral("</table>"));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void PasteInto(DataBox* box) {
+    box->clear();
+    box->paste();
+    Repaint();
 }
 
 void KeyInFullBox(benchmark::State& state) {
@@ -36,24 +66,28 @@ void KeyInFullBox(benchmark::State& state) {
     w->corrFld->setPlainText(MatrixText(100));
     w->corrFld->setFocus();
     w->corrFld->moveCursor(QTextCursor::End);
+    Repaint();
     for (auto _ : state) {
         QTest::keyClick(w->corrFld, Qt::Key_7);
+        Repaint();
         QTest::keyClick(w->corrFld, Qt::Key_Backspace);
+        Repaint();
     }
     state.SetItemsProcessed(state.iterations() * 2); // keys
 }
 BENCHMARK(KeyInFullBox)->Unit(benchmark::kMillisecond);
 
-void PasteMatrix(benchmark::State& state) {
+void PasteSpreadsheetMatrix(benchmark::State& state) {
     ControlWnd* w = ControlWnd::instance();
-    QApplication::clipboard()->setText(MatrixText(100));
+    PutSpreadsheetCopyOnClipboard(MatrixText(static_cast<int>(state.range(0)), '\t'));
+    state.SetBytesProcessed(0);
     for (auto _ : state) {
-        w->corrFld->clear();
-        w->corrFld->paste();
-        QApplication::processEvents();
+        PasteInto(w->corrFld);
     }
+    state.counters["bytes"] = static_cast<double>(w->corrFld->toPlainText().toUtf8().size());
 }
-BENCHMARK(PasteMatrix)->Unit(benchmark::kMillisecond);
+// 100 x 100 (about 80 kB) and 350 x 350 (about 1 MB).
+BENCHMARK(PasteSpreadsheetMatrix)->Arg(100)->Arg(350)->Unit(benchmark::kMillisecond);
 
 void WriteResult(benchmark::State& state) {
     ControlWnd* w = ControlWnd::instance();
@@ -67,10 +101,25 @@ void WriteResult(benchmark::State& state) {
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (auto _ : state) {
         w->covFld->setPlainText(result);
-        QApplication::processEvents();
+        Repaint();
     }
 }
 BENCHMARK(WriteResult)->Unit(benchmark::kMillisecond);
+
+// The first paste of the program's life, before any benchmark has warmed fonts and caches.
+void PrintColdPaste() {
+    ControlWnd* w = ControlWnd::instance();
+    Repaint();
+    PutSpreadsheetCopyOnClipboard(MatrixText(350, '\t'));
+    QElapsedTimer timer;
+    timer.start();
+    PasteInto(w->corrFld);
+    std::printf("Cold paste of a 350 x 350 spreadsheet copy (%lld bytes), with its repaint: "
+                "%.1f ms\n",
+                static_cast<long long>(w->corrFld->toPlainText().toUtf8().size()),
+                static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    w->corrFld->clear();
+}
 
 } // namespace
 
@@ -79,6 +128,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     Zenthra app(argc, argv);
+    PrintColdPaste();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 QFont InterfaceFont(int size, bool bold) {
     QFont font = QApplication::font();
@@ -88,11 +90,31 @@ QWidget* MakeLine(QWidget* parent, const char* name, QRect geometry) {
     return line;
 }
 
-void ShrinkToFit(QWidget* widget, const QString& text, int available) {
+void ShrinkToFit(QWidget* widget, const QString& text, int available, int availableHeight) {
     QFont font = widget->font();
+    if (font.pixelSize() <= 0) {
+        font.setPixelSize(QFontInfo(font).pixelSize()); // a size in points, as the system font
+    }
     // The layout is fixed; a wide interface font gets a smaller size rather than a cut text.
-    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > available) {
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        return metrics.horizontalAdvance(text) <= available && metrics.height() <= availableHeight;
+    };
+    while (font.pixelSize() > 8 && !fits()) {
         font.setPixelSize(font.pixelSize() - 1);
     }
-    widget->setFont(font);
+    if (font != widget->font()) {
+        widget->setFont(font);
+    }
+}
+
+void FitCaption(QPushButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = QRect(QPoint(0, 0), button->size());
+    option.text = button->text();
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    constexpr int kRoom = 2; // on each side, so that the caption does not touch the frame
+    ShrinkToFit(button, button->text(), contents.width() - 2 * kRoom, contents.height() + 2);
 }

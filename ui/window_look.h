@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <limits>
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -26,7 +28,6 @@ QLabel* MakeCanvas(QWidget* parent, const char* name, QRect geometry);
 // Shows a picture centred in a canvas; a null picture leaves the canvas empty, so the window's
 // background shows through.
 void ShowPicture(QLabel* canvas, const QPixmap& picture);
-// Shows a window and brings it to the front.
 void BringToFront(QWidget* window);
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry);
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry);
@@ -34,5 +35,9 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, 
 // A grey line, 2 points thick.
 QWidget* MakeLine(QWidget* parent, const char* name, QRect geometry);
 
-// Makes the widget's font smaller, if need be, until the text fits in `available` pixels.
-void ShrinkToFit(QWidget* widget, const QString& text, int available);
+// Makes the widget's font smaller, if need be, until the text fits in `available` pixels across
+// (and `availableHeight` down).
+void ShrinkToFit(QWidget* widget, const QString& text, int available,
+                 int availableHeight = std::numeric_limits<int>::max());
+// Makes a button's caption fit inside the frame that its style draws at the button's fixed size.
+void FitCaption(QPushButton* button);

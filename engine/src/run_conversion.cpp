@@ -88,6 +88,16 @@ ConversionOutcome Result(ResultBox box, std::string text) {
     return outcome;
 }
 
+// Reads one of the request's texts, saying which one when the library cannot.
+Matrix ReadInput(InputText input, std::int64_t rows, std::int64_t columns,
+                 const std::string& text) {
+    try {
+        return Matrix(rows, columns, text);
+    } catch (const MatrixError& error) {
+        throw UnreadableInput(input, error);
+    }
+}
+
 bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
     return NumRows(matrix) == rows && NumColumns(matrix) == columns;
 }
@@ -96,14 +106,14 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     if (CharacterCount(request.corrText) < kMinDataCharacters) {
         return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
     }
-    const Matrix correlation(n, n, request.corrText);
+    const Matrix correlation = ReadInput(InputText::Correlation, n, n, request.corrText);
     if (!HasShape(correlation, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
     if (CharacterCount(request.sdText) < kMinDataCharacters) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
     }
-    const Matrix deviations(n, 1, request.sdText);
+    const Matrix deviations = ReadInput(InputText::StandardDeviations, n, 1, request.sdText);
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
@@ -114,7 +124,7 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
     if (CharacterCount(request.covText) < kMinDataCharacters) {
         return Refuse(messages::kNoCovariance, FocusBox::covFld);
     }
-    const Matrix covariance(n, n, request.covText);
+    const Matrix covariance = ReadInput(InputText::Covariance, n, n, request.covText);
     if (!HasShape(covariance, n, n)) {
         return Refuse(messages::kCovarianceShape, FocusBox::None);
     }
@@ -122,6 +132,30 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
 }
 
 } // namespace
+
+std::string_view InputName(InputText input) noexcept {
+    switch (input) {
+    case InputText::Correlation:
+        return "Correlation matrix";
+    case InputText::Covariance:
+        return "Covariance matrix";
+    case InputText::StandardDeviations:
+        break;
+    }
+    return "Standard deviations";
+}
+
+UnreadableInput::UnreadableInput(InputText input, const MatrixError& error)
+    : MatrixError(error.what()), input_(input) {}
+
+std::string UnreadableInput::Described() const {
+    std::string text = what();
+    // The library's texts begin a sentence ("Row 2, ..."); after the name they go on one.
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return std::string(InputName(input_)) + ", " + text;
+}
 
 std::optional<std::int64_t> ReadDimension(std::string_view dimText) {
     const double dimension = LeadingNumber(Trim(dimText));

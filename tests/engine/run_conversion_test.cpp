@@ -227,6 +227,31 @@ TEST(LibraryErrors, PassThroughUnchanged) {
                  MatrixError);
 }
 
+TEST(LibraryErrors, SayWhichTextCouldNotBeRead) {
+    const struct {
+        ConversionRequest request;
+        InputText input;
+        const char* described;
+    } rows[] = {
+        {Request(1, "2", "SD\n1 0\n", "", "1\n1\n"), InputText::Correlation,
+         "Correlation matrix, row 1, value 1: \"SD\" is not a number."},
+        {Request(1, "2", "1 0\n0 1\n", "", "SD\n1\n"), InputText::StandardDeviations,
+         "Standard deviations, row 1, value 1: \"SD\" is not a number."},
+        {Request(2, "2", "", "4 3\n3 9 1\n", ""), InputText::Covariance,
+         "Covariance matrix, row 2 has 3 values, but row 1 has 2. Every row needs the same "
+         "number of values."},
+    };
+    for (const auto& row : rows) {
+        try {
+            static_cast<void>(RunConversion(row.request));
+            ADD_FAILURE() << row.described << ": no error";
+        } catch (const UnreadableInput& error) {
+            EXPECT_EQ(error.input(), row.input) << row.described;
+            EXPECT_EQ(error.Described(), row.described);
+        }
+    }
+}
+
 TEST(RoundTrip, EveryResultReadsBackToTheFourDecimalValuesItShows) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> spread(-1.0, 1.0);

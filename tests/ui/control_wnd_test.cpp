@@ -1,5 +1,6 @@
 #include "app/zenthra_app.h"
 #include "ui/main/control_wnd.h"
+#include "ui/main/data_box.h"
 #include "ui/main/dimension_filter.h"
 #include "ui/main/font_hold.h"
 #include "ui_test_support.h"
@@ -11,7 +12,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTimer>
 #include <zenthra/engine.h>
 
@@ -23,14 +23,20 @@ QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Every character of the box is in the held data font.
-bool AllInDataFont(QTextEdit* box) {
-    const QFont held = FontHold::DataFont();
+// Every character of the box is shown in the held data font: the box's own font, which no
+// character overrides.
+bool AllInDataFont(const DataBox* box) {
+    if (box->font() != FontHold::DataFont() ||
+        box->document()->defaultFont() != FontHold::DataFont()) {
+        return false;
+    }
     for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QFont font = it.fragment().charFormat().font();
-            if (font.family() != held.family() || font.pointSizeF() != held.pointSizeF() ||
-                font.bold()) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.hasProperty(QTextFormat::FontFamilies) ||
+                format.hasProperty(QTextFormat::FontPointSize) ||
+                format.hasProperty(QTextFormat::FontPixelSize) ||
+                format.hasProperty(QTextFormat::FontWeight)) {
                 return false;
             }
         }
@@ -76,6 +82,12 @@ private slots:
         QVERIFY(!w->RadioButton2->isChecked());
         QVERIFY(w->scratchFld->isHidden());
         QCOMPARE(w->windowTitle(), QStringLiteral("Zenthra"));
+    }
+
+    void toolkitOptionsOnTheCommandLineChangeNothing() {
+        // The test's main() gives the application "-reverse" (see ui_test_support.h).
+        QCOMPARE(QApplication::layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(QApplication::arguments().size(), 1);
     }
 
     void windowIsFixedAt800By650WithoutMaximise() {
@@ -211,35 +223,62 @@ private slots:
         QCOMPARE(catcher.texts, QStringList{Q(messages::kNoDirection)});
     }
 
-    void dimensionFilterRefusesKeysThatAreNotDigitsOrMoves_data() {
+    void dimensionFilterBeepsOnlyForKeysThatWouldTypeARefusedCharacter_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("admitted");
-        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false;
-        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << false;
-        QTest::newRow("point") << int(Qt::Key_Period) << "." << false;
-        QTest::newRow("space") << int(Qt::Key_Space) << " " << false;
-        QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << false;
-        QTest::newRow("Up") << int(Qt::Key_Up) << "" << false;
-        QTest::newRow("Home") << int(Qt::Key_Home) << "" << false;
-        QTest::newRow("digit") << int(Qt::Key_7) << "7" << true;
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << true;
-        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << true;
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << "\t" << true;
-        QTest::newRow("Left") << int(Qt::Key_Left) << "" << true;
-        QTest::newRow("Right") << int(Qt::Key_Right) << "" << true;
+        const int none = Qt::NoModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << none << false;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << none << false;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << none << false;
+        QTest::newRow("space") << int(Qt::Key_Space) << " " << none << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << none << false;
+        QTest::newRow("Up") << int(Qt::Key_Up) << "" << none << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << "" << none << false;
+        QTest::newRow("Shift+letter") << int(Qt::Key_A) << "A" << shift << false;
+        QTest::newRow("AltGr on Windows typing @")
+            << int(Qt::Key_At) << "@" << int(Qt::ControlModifier | Qt::AltModifier) << false;
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << none << true;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << none << true;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << none << true;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "\t" << none << true;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << none << true;
+        QTest::newRow("Right") << int(Qt::Key_Right) << "" << none << true;
+        QTest::newRow("Shift alone") << int(Qt::Key_Shift) << "" << shift << true;
+        QTest::newRow("Alt alone") << int(Qt::Key_Alt) << "" << int(Qt::AltModifier) << true;
+        QTest::newRow("Super alone") << int(Qt::Key_Super_L) << "" << none << true;
+        QTest::newRow("Caps Lock") << int(Qt::Key_CapsLock) << "" << none << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << "" << shift << true;
+        QTest::newRow("access key Alt+F") << int(Qt::Key_F) << "f" << int(Qt::AltModifier) << true;
+        QTest::newRow("shortcut Ctrl+V")
+            << int(Qt::Key_V) << "\x16" << int(Qt::ControlModifier) << true;
+        // On a French keyboard the digits are Shift+&, Shift+é, ...
+        QTest::newRow("AZERTY Shift+1") << int(Qt::Key_1) << "1" << shift << true;
     }
 
-    void dimensionFilterRefusesKeysThatAreNotDigitsOrMoves() {
+    void dimensionFilterBeepsOnlyForKeysThatWouldTypeARefusedCharacter() {
         QFETCH(int, key);
         QFETCH(QString, text);
+        QFETCH(int, modifiers);
         QFETCH(bool, admitted);
-        const QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
         QCOMPARE(DimensionFilter::Admits(event), admitted);
+
+        w->dimFld->setFocus();
+        w->dimFld->setText("1");
+        auto* filter = w->dimFld->findChild<DimensionFilter*>();
+        QVERIFY(filter != nullptr);
+        int beeps = 0;
+        const QMetaObject::Connection counting =
+            connect(filter, &DimensionFilter::Refused, this, [&beeps] { ++beeps; });
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(w->dimFld, &press);
+        disconnect(counting);
+        QCOMPARE(beeps, admitted ? 0 : 1);
         if (!admitted) {
-            w->dimFld->setText("12");
-            QTest::keyClick(w->dimFld, static_cast<Qt::Key>(key));
-            QCOMPARE(w->dimFld->text(), QStringLiteral("12"));
+            QCOMPARE(w->dimFld->text(), QStringLiteral("1"));
         }
     }
 
@@ -357,30 +396,61 @@ private slots:
         QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("9\n9"));
     }
 
-    void unreadableMatrixIsReportedAndChangesNothing() {
-        Fill("2", "1 0.5\n0.5 one", "kept", "1\n2");
+    void unreadableTextIsReportedWithItsBoxAndChangesNothing_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("corr");
+        QTest::addColumn<QString>("cov");
+        QTest::addColumn<QString>("sd");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("correlation") << 1 << "1 0.5\n0.5 one"
+                                     << "kept"
+                                     << "1\n2"
+                                     << "Correlation matrix, row 2, value 2: \"one\" is not a "
+                                        "number."
+                                     << "corrFld";
+        QTest::newRow("deviations") << 1 << "1 0.5\n0.5 1"
+                                    << "kept"
+                                    << "SD\n1\n2"
+                                    << "Standard deviations, row 1, value 1: \"SD\" is not a "
+                                       "number."
+                                    << "sdFld";
+        QTest::newRow("covariance") << 2 << "kept"
+                                    << "4 x\n3 9"
+                                    << ""
+                                    << "Covariance matrix, row 1, value 2: \"x\" is not a "
+                                       "number."
+                                    << "covFld";
+    }
+
+    void unreadableTextIsReportedWithItsBoxAndChangesNothing() {
+        QFETCH(int, which);
+        QFETCH(QString, corr);
+        QFETCH(QString, cov);
+        QFETCH(QString, sd);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        WhichGuard guard;
+        Module1::which = which;
+        Fill("2", corr, cov, sd);
+        w->dimFld->setFocus();
         MessageCatcher catcher;
         QTest::mouseClick(w->CalcBtn, Qt::LeftButton); // through the application, as a user would
-        QCOMPARE(catcher.texts, QStringList{"Row 2, value 2: \"one\" is not a number."});
-        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept"));
-        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("1 0.5\n0.5 one"));
+        QCOMPARE(catcher.texts, QStringList{message});
+        QCOMPARE(w->focusWidget()->objectName(), focus);
+        QCOMPARE(w->corrFld->toPlainText(), corr);
+        QCOMPARE(w->covFld->toPlainText(), cov);
+        QCOMPARE(w->sdFld->toPlainText(), sd);
+    }
 
-        // The program goes on: the corrected matrix converts.
+    void theProgramGoesOnAfterAnUnreadableText() {
+        Fill("2", "1 0.5\n0.5 one", "kept", "1\n2");
+        MessageCatcher catcher;
+        QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
         w->corrFld->setPlainText("1 0.5\n0.5 1");
         QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
         QCOMPARE(w->covFld->toPlainText(), QStringLiteral("1   1\n1   4\n\n"));
         QCOMPARE(catcher.texts.size(), 1);
-    }
-
-    void pastedStyledTextIsShownInTheDataFontAtOnce() {
-        for (QTextEdit* box : {w->corrFld, w->covFld, w->sdFld}) {
-            box->setFocus();
-            box->insertHtml("<span style=\"font-family:serif; font-size:24pt; font-weight:bold\">"
-                            "1 0.5</span><br><i>0.5 1</i>");
-            QVERIFY2(AllInDataFont(box), qPrintable(box->objectName()));
-            QTest::keyClicks(box, "7");
-            QVERIFY2(AllInDataFont(box), qPrintable(box->objectName()));
-        }
     }
 
     // Last: it ends the application's event loop.

@@ -4,6 +4,7 @@
 #include "ui/info/about_wnd.h"
 #include "ui/info/help_wnd.h"
 #include "ui/main/control_wnd.h"
+#include "ui/main/data_box.h"
 #include "ui/window_look.h"
 #include "ui_test_support.h"
 
@@ -38,7 +39,8 @@ QString KindName(Kind kind) {
     return {};
 }
 
-// The menu tree as "name|kind|caption|shortcut" lines, in display order.
+// The menu tree as "name|kind|caption|shortcut" lines, in display order. Separators have no
+// caption: "-" only says that an item is one, and some styles would draw it as a text.
 QStringList Tree(const QList<QAction*>& menus) {
     QStringList lines;
     const auto line = [](const QAction* item) {
@@ -95,12 +97,12 @@ private slots:
             "AboutItem|preferences|About Zenthra|",
             "EditMenu|menu|&Edit|",
             "EditUndo|plain|&Undo|Ctrl+Z",
-            "UntitledMenu1|separator|-|",
+            "UntitledMenu1|separator||",
             "EditCut|plain|Cu&t|Ctrl+X",
             "EditCopy|plain|&Copy|Ctrl+C",
             "EditPaste|plain|&Paste|Ctrl+V",
             "EditClear|plain|&Delete|",
-            "UntitledMenu0|separator|-|",
+            "UntitledMenu0|separator||",
             "EditSelectAll|plain|Select &All|Ctrl+A",
             "InfoMenu|menu|Window|",
             "ControlItem|plain|Control|",

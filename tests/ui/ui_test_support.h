@@ -42,10 +42,14 @@ private:
     std::int64_t saved_;
 };
 
-// A main() that runs the tests inside the program's own application object.
+// A main() that runs the tests inside the program's own application object. The application is
+// also given one of Qt's own options, which the program must ignore.
 #define ZENTHRA_QT_TEST_MAIN(TestClass)                                                            \
     int main(int argc, char** argv) {                                                              \
-        Zenthra app(argc, argv);                                                                   \
+        char reverse[] = "-reverse";                                                               \
+        char* programArgs[] = {argv[0], reverse, nullptr};                                         \
+        int programArgc = 2;                                                                       \
+        Zenthra app(programArgc, programArgs);                                                     \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

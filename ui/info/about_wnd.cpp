@@ -24,7 +24,10 @@ AboutWnd* AboutWnd::instance() {
 AboutWnd::AboutWnd() {
     setObjectName(QStringLiteral("AboutWnd"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString());
+    // No title. Qt puts the application's name into a title left empty, so the title is a blank;
+    // screen readers get a name of their own.
+    setWindowTitle(QStringLiteral(" "));
+    setAccessibleName(QStringLiteral("About Zenthra"));
     resize(500, 325);
     setMinimumSize(64, 64);
     SetBackground(this, kPink);

@@ -5,6 +5,7 @@
 #include "app/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/info/help_wnd.h"
+#include "ui/main/data_box.h"
 #include "ui/main/dimension_filter.h"
 #include "ui/main/font_hold.h"
 #include "ui/window_look.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QTextEdit>
 #include <zenthra/engine.h>
 
 QPointer<ControlWnd> ControlWnd::instance_;
@@ -45,19 +45,16 @@ QString Qs(const std::string& text) {
     return converted;
 }
 
-QTextEdit* MakeDataBox(QWidget* parent, const char* name, QRect geometry, bool tabTypesTab,
-                       bool horizontalScroll) {
-    auto* box = new QTextEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(geometry);
-    box->setAcceptRichText(true);
-    box->setTabChangesFocus(!tabTypesTab);
-    box->setLineWrapMode(horizontalScroll ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
-    box->setHorizontalScrollBarPolicy(horizontalScroll ? Qt::ScrollBarAsNeeded
-                                                       : Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetPlainColours(box, Qt::white, Qt::black);
-    return box;
+// The window's own colours, whatever the desktop's theme: black text on the pink background and
+// in the white boxes. Buttons, the highlight and the menus keep the desktop's look.
+void HoldColours(QWidget* content) {
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, kPink);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -78,9 +75,10 @@ ControlWnd::ControlWnd() : MenuWindow(this) {
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
     content->setFixedSize(kContentWidth, kContentHeight);
-    SetBackground(content, kPink);
+    HoldColours(content);
     setCentralWidget(content);
     BuildControls(content);
+    DescribeControls();
     SetFocusOrder();
     layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
 }
@@ -92,8 +90,9 @@ void ControlWnd::BuildControls(QWidget* content) {
     CalcBtn = MakeButton(content, "CalcBtn", "Calculate", {30, 600, 90, 40});
     ClearSDBtn = MakeButton(content, "ClearSDBtn", "Clear sd", {364, 531, 70, 20});
     InfoBtn = MakeButton(content, "InfoBtn", "Info", {680, 600, 90, 40});
-    corrFld = MakeDataBox(content, "corrFld", {35, 229, 320, 300}, true, true);
-    covFld = MakeDataBox(content, "covFld", {444, 229, 320, 300}, true, true);
+    constexpr DataBox::Options kMatrixBox{.tabTypesTab = true, .horizontalScroll = true};
+    corrFld = new DataBox(content, "corrFld", {35, 229, 320, 300}, kMatrixBox);
+    covFld = new DataBox(content, "covFld", {444, 229, 320, 300}, kMatrixBox);
     Canvas3 = MakeCanvas(content, "Canvas3", {20, 20, 102, 101});
     ShowPicture(Canvas3, icon75());
 
@@ -112,7 +111,8 @@ void ControlWnd::BuildControls(QWidget* content) {
     SetPlainColours(dimFld, Qt::white, Qt::black);
     dimFld->installEventFilter(new DimensionFilter(dimFld));
 
-    scratchFld = MakeDataBox(content, "scratchFld", {-12, 665, 30, 10}, false, true);
+    scratchFld = new DataBox(content, "scratchFld", {-12, 665, 30, 10},
+                             {.tabTypesTab = false, .horizontalScroll = true});
     scratchFld->setVisible(false); // the engine's work area; never seen
     scratchFld->setFocusPolicy(Qt::NoFocus);
 
@@ -120,8 +120,11 @@ void ControlWnd::BuildControls(QWidget* content) {
     ShowPicture(Canvas4, corrM());
     Canvas5 = MakeCanvas(content, "Canvas5", {765, 313, 15, 102});
     ShowPicture(Canvas5, covM());
-    sdFld = MakeDataBox(content, "sdFld", {364, 229, 70, 300}, false, false);
-    sdFld->setAlignment(Qt::AlignLeft);
+    sdFld = new DataBox(content, "sdFld", {364, 229, 70, 300},
+                        {.tabTypesTab = false, .horizontalScroll = false});
+    QTextOption leftAligned = sdFld->document()->defaultTextOption();
+    leftAligned.setAlignment(Qt::AlignLeft);
+    sdFld->document()->setDefaultTextOption(leftAligned);
     Canvas6 = MakeCanvas(content, "Canvas6", {383, 217, 28, 15});
     ShowPicture(Canvas6, sd());
 
@@ -149,8 +152,11 @@ void ControlWnd::BuildControls(QWidget* content) {
     SetPlainColours(Label1, kPink, QColor(0x31, 0x0A, 0x00));
     Label1->setAutoFillBackground(true);
 
-    for (QTextEdit* box : {corrFld, covFld, sdFld}) {
+    for (DataBox* box : {corrFld, covFld, sdFld}) {
         new FontHold(box);
+    }
+    for (QPushButton* button : {CalcBtn, ClearSDBtn, InfoBtn, ClearCorrBtn, ClearCovBtn}) {
+        FitCaption(button);
     }
 
     const std::pair<QPushButton*, void (ControlWnd::*)()> actions[] = {
@@ -175,6 +181,44 @@ void ControlWnd::BuildControls(QWidget* content) {
     });
 }
 
+void ControlWnd::DescribeControls() {
+    // What a screen reader announces. The three boxes are captioned by pictures, so their names
+    // are given in words.
+    const struct {
+        QWidget* control;
+        const char* name;
+        const char* description;
+    } descriptions[] = {
+        {dimFld, "Dimension of matrix (2-100)",
+         "The number of rows and columns of the matrix, from 2 to 100."},
+        {corrFld, "Correlation matrix",
+         "One row per line, values separated by spaces or tabs. Corr to Cov reads it; Cov to "
+         "Corr writes the result here."},
+        {sdFld, "Standard deviations, one per line",
+         "One standard deviation per line, in the order of the matrix's rows. Corr to Cov "
+         "reads them."},
+        {covFld, "Covariance matrix",
+         "One row per line, values separated by spaces or tabs. Cov to Corr reads it; Corr to "
+         "Cov writes the result here."},
+        {RadioButton1, nullptr,
+         "Converts the correlation matrix and the standard deviations to a covariance matrix."},
+        {RadioButton2, nullptr, "Converts the covariance matrix to a correlation matrix."},
+        {CalcBtn, nullptr, "Converts in the chosen direction."},
+        {ClearCorrBtn, nullptr,
+         "Empties the correlation matrix, the dimension and the standard deviations."},
+        {ClearCovBtn, nullptr,
+         "Empties the covariance matrix, the dimension and the standard deviations."},
+        {ClearSDBtn, nullptr, "Empties the dimension and the standard deviations."},
+        {InfoBtn, nullptr, "Opens the help, with two worked examples."},
+    };
+    for (const auto& [control, name, description] : descriptions) {
+        if (name != nullptr) {
+            control->setAccessibleName(QString::fromUtf8(name));
+        }
+        control->setAccessibleDescription(QString::fromUtf8(description));
+    }
+}
+
 void ControlWnd::SetFocusOrder() {
     const QWidget* order[] = {dimFld, corrFld,      covFld,       CalcBtn,      ClearSDBtn, InfoBtn,
                               sdFld,  RadioButton1, RadioButton2, ClearCorrBtn, ClearCovBtn};
@@ -191,9 +235,25 @@ void ControlWnd::CalcBtn_Action() {
     request.covText = covFld->toPlainText().toStdString();
     request.sdText = sdFld->toPlainText().toStdString();
 
-    // A library error on unreadable text leaves this handler here and is reported by the
-    // application (see RunGuarded); no box has changed by then.
-    const zenthra::ConversionOutcome outcome = zenthra::RunConversion(request);
+    zenthra::ConversionOutcome outcome;
+    try {
+        outcome = zenthra::RunConversion(request);
+    } catch (const zenthra::UnreadableInput& error) {
+        // No box has changed. Say which box holds the text that could not be read, and go there.
+        Zenthra::ShowMessage(this, QString::fromStdString(error.Described()));
+        switch (error.input()) {
+        case zenthra::InputText::Correlation:
+            corrFld->setFocus();
+            break;
+        case zenthra::InputText::Covariance:
+            covFld->setFocus();
+            break;
+        case zenthra::InputText::StandardDeviations:
+            sdFld->setFocus();
+            break;
+        }
+        return;
+    }
 
     if (outcome.refused()) {
         Zenthra::ShowMessage(this, QString::fromStdString(outcome.message));
@@ -212,7 +272,7 @@ void ControlWnd::CalcBtn_Action() {
         }
         return;
     }
-    QTextEdit* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
+    DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
     box->setPlainText(Qs(outcome.resultText));
 }
 

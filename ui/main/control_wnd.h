@@ -9,8 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTextEdit;
 class QWidget;
+class DataBox;
 
 // The main window: dimension, direction, the three data boxes and Calculate.
 class ControlWnd : public QMainWindow, public MenuWindow {
@@ -28,15 +28,15 @@ public:
     QPushButton* CalcBtn = nullptr;
     QPushButton* ClearSDBtn = nullptr;
     QPushButton* InfoBtn = nullptr;
-    QTextEdit* corrFld = nullptr;
-    QTextEdit* covFld = nullptr;
+    DataBox* corrFld = nullptr;
+    DataBox* covFld = nullptr;
     QLabel* Canvas3 = nullptr;
     QLabel* Label3 = nullptr;
     QLineEdit* dimFld = nullptr;
-    QTextEdit* scratchFld = nullptr;
+    DataBox* scratchFld = nullptr;
     QLabel* Canvas4 = nullptr;
     QLabel* Canvas5 = nullptr;
-    QTextEdit* sdFld = nullptr;
+    DataBox* sdFld = nullptr;
     QLabel* Canvas6 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
@@ -48,7 +48,6 @@ public:
     QPushButton* ClearCovBtn = nullptr;
     QLabel* Label1 = nullptr;
 
-    // Event handlers.
     void CalcBtn_Action();
     void ClearCorrBtn_Action();
     void ClearCovBtn_Action();
@@ -69,6 +68,7 @@ private:
     ControlWnd();
 
     void BuildControls(QWidget* content);
+    void DescribeControls();
     void SetFocusOrder();
     // The steps every Clear button ends with: dimension and deviations emptied, focus to the
     // dimension, no direction.

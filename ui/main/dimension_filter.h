@@ -5,8 +5,10 @@
 class QKeyEvent;
 
 // The key filter of the dimension field: digits, Backspace, Delete, Tab and the Left and Right
-// arrows pass; every other key beeps and is swallowed. Key combinations with Ctrl (Undo, Cut,
-// Copy, Paste, Select All) are editing commands, not keys of the filter, and pass.
+// arrows pass; every other key that the field would take beeps and is swallowed. Keys that type
+// nothing in the field pass silently: a modifier or lock key pressed alone (so Shift+Tab, or
+// Shift for a digit on a keyboard where digits need it, never beeps), and every combination with
+// Ctrl, Alt or Meta, which are shortcuts and access keys (Ctrl+V, Alt+F), not typing.
 class DimensionFilter : public QObject {
     Q_OBJECT
 
@@ -15,6 +17,10 @@ public:
 
     // True when the key may reach the field.
     static bool Admits(const QKeyEvent& key);
+
+signals:
+    // A key was refused, with the beep.
+    void Refused();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

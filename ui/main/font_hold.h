@@ -3,24 +3,19 @@
 #include <QFont>
 #include <QObject>
 
-class QTextEdit;
+class QPlainTextEdit;
 
-// Holds a data box to one fixed-pitch font, so that columns of numbers line up whatever was typed
-// or pasted: text that enters the box (typed, pasted with other fonts, or set by code) is given
-// the font at once. Only the changed range is formatted, so a key in a box that holds a
-// 100 x 100 matrix stays cheap.
+// Holds a data box to one fixed-pitch font, so that columns of numbers line up: the box shows all
+// its text in that font from the moment it opens, and keeps it whatever changes its text. The
+// boxes hold plain text, so the font is the box's own and no character carries another; holding
+// it never touches the text, and so never adds a step to the undo history.
 class FontHold : public QObject {
     Q_OBJECT
 
 public:
-    // Monaco 10 where it is installed, else the system's fixed-pitch font at 10 points.
+    // Monaco where it is installed, else the system's fixed-pitch font; 10 pixels of the window's
+    // layout, so that the boxes hold the values they were laid out for.
     static QFont DataFont();
 
-    explicit FontHold(QTextEdit* box);
-
-private:
-    void Apply(int position, int charsAdded);
-
-    QTextEdit* box_;
-    bool applying_ = false;
+    explicit FontHold(QPlainTextEdit* box);
 };

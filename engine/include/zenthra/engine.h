@@ -1,5 +1,7 @@
 #pragma once
 
+#include <zenthra/matrix_error.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +56,29 @@ inline constexpr std::string_view kCovarianceShape =
     "covariance matrix.";
 } // namespace messages
 
+// The texts of a request that are read as matrices.
+enum class InputText { Correlation, Covariance, StandardDeviations };
+
+// What the person typing calls that text: "Correlation matrix", "Covariance matrix",
+// "Standard deviations".
+[[nodiscard]] std::string_view InputName(InputText input) noexcept;
+
+// A text of the request that the matrix library could not read, and which one it was. what() is
+// the library's own text ("Row 2, value 3: ..."), so a caller that knows only MatrixError sees
+// it unchanged.
+class UnreadableInput : public MatrixError {
+public:
+    UnreadableInput(InputText input, const MatrixError& error);
+
+    [[nodiscard]] InputText input() const noexcept { return input_; }
+    // The library's text led by the text's name, so that it says which box is meant:
+    // `Correlation matrix, row 2, value 3: "abc" is not a number.`
+    [[nodiscard]] std::string Described() const;
+
+private:
+    InputText input_;
+};
+
 // The dimension as the request's second check reads it: the number at the start of the trimmed
 // text with its fraction cut off ("2.9" is 2, " 7 " is 7), or nothing when that number is below 2
 // or above 100 or the text does not begin with a number.
@@ -61,8 +86,9 @@ inline constexpr std::string_view kCovarianceShape =
 
 // Checks the request in a fixed order and either refuses it with the first failed check's
 // message or converts. Keeps nothing between calls and never touches a window.
-// A MatrixError raised while reading a text (for instance a word where a number should be)
-// passes through unchanged; no outcome is produced then.
+// A text that cannot be read (for instance a word where a number should be) raises
+// UnreadableInput, a MatrixError with the library's text that also says which text it was; no
+// outcome is produced then.
 [[nodiscard]] ConversionOutcome RunConversion(const ConversionRequest& request);
 
 } // namespace zenthra
