@@ -33,17 +33,26 @@ wait_for_window() {
   return 1
 }
 
-"$program" --some-argument-that-changes-nothing &
+# Arguments change nothing, not even Qt's own options.
+"$program" -reverse --some-argument-that-changes-nothing &
 pid=$!
 
 # Generous bounds: a loaded machine may start slowly. (The opening screen itself stays 4 s.)
 about=$(wait_for_window 500x325 300) || fail "no opening screen within 30 s"
 echo "smoke: opening screen $about"
+title=$(xdotool getwindowname "$about")
+[ -z "${title// /}" ] || fail "the opening screen is titled \"$title\""
 [ -n "$shots" ] && import -window root "$shots/opening-screen.png"
 
 main=$(wait_for_window 800x 300) || fail "no main window within 30 s"
 echo "smoke: main window $main ($(xdotool getwindowname "$main"))"
 [ "$(xdotool getwindowname "$main")" = "Zenthra" ] || fail "main window title"
+height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+bar=$((height - 650)) # the content area is 650 high, below the menu bar
+xdotool mousemove --window "$main" 725 $((620 + bar)) click 1 # Info
+help=$(wait_for_window 550x 300) || fail "no help window within 30 s of pressing Info"
+[ "$(xdotool getwindowname "$help")" = "Info" ] || fail "help window title: $(xdotool getwindowname "$help")"
+
 visible=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)
 [[ $'\n'$visible$'\n' == *$'\n'$about$'\n'* ]] && fail "opening screen still shown"
 [ -n "$shots" ] && import -window root "$shots/main-window.png"

@@ -29,13 +29,19 @@ void CollectLines(QTextFrame* frame, QStringList& lines) {
                                          .replace(QChar::LineSeparator, QLatin1Char(' '))
                                          .trimmed());
                     }
+                    while (!cells.isEmpty() && cells.back().isEmpty()) {
+                        cells.removeLast(); // the cells a shorter row leaves empty
+                    }
                     lines.append(cells.join(QLatin1Char('\t')));
                 }
             } else {
                 CollectLines(child, lines);
             }
         } else {
-            lines.append(it.currentBlock().text().replace(QChar::LineSeparator, QLatin1Char('\n')));
+            const QString text = it.currentBlock().text();
+            if (!text.trimmed().isEmpty()) { // the document's empty blocks around its tables
+                lines.append(QString(text).replace(QChar::LineSeparator, QLatin1Char('\n')));
+            }
         }
     }
 }

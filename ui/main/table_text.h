@@ -6,8 +6,8 @@
 // and out of a data box into a spreadsheet as cells.
 
 // The plain text of an HTML fragment with its tables as rows of tab-separated cells, one row a
-// line, as a spreadsheet would copy them; text outside tables keeps its lines. For a clipboard
-// that holds HTML and no plain text.
+// line, as a spreadsheet would copy them; text outside tables keeps its lines, blank ones left
+// out. For a clipboard that holds HTML and no plain text.
 [[nodiscard]] QString TextOfHtml(const QString& html);
 
 // Splits each line of matrix text into cells at its blanks. A line that is not all numbers (a

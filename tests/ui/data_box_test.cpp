@@ -1,0 +1,242 @@
+// The three data boxes of the main window as a user fills and empties them: clipboard contents
+// as spreadsheets, web pages and word processors leave them, undo, the data font, the layout of
+// values in the narrow deviations box, the selection and the focus ring.
+#include "app/module1.h"
+#include "app/zenthra_app.h"
+#include "ui/main/control_wnd.h"
+#include "ui/main/data_box.h"
+#include "ui/main/font_hold.h"
+#include "ui/main/table_text.h"
+#include "ui_test_support.h"
+
+#include <QClipboard>
+#include <QFocusFrame>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+// The help's first example: a covariance matrix and the correlations it converts to.
+const QString kCovarianceCells =
+    QStringLiteral("1.00\t0.30\t0.65\n0.30\t2.00\t1.15\n0.65\t1.15\t0.90");
+const QString kCorrelationResult = QStringLiteral(
+    "1.0000   0.2121   0.6852\n0.2121   1.0000   0.8572\n0.6852   0.8572   1.0000\n");
+
+QString HtmlTableOf(const QString& tsv) {
+    QString html = QStringLiteral("<html><body><table border=1>");
+    for (const QString& line : tsv.split(QLatin1Char('\n'))) {
+        html += QStringLiteral("<tr><td style=\"font-family:serif; font-size:18pt\">") +
+                line.split(QLatin1Char('\t')).join(QStringLiteral("</td><td>")) +
+                QStringLiteral("</td></tr>");
+    }
+    return html + QStringLiteral("</table></body></html>");
+}
+
+bool AllInDataFont(const DataBox* box) {
+    if (box->font() != FontHold::DataFont() ||
+        box->document()->defaultFont() != FontHold::DataFont()) {
+        return false;
+    }
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().hasProperty(QTextFormat::FontFamilies) ||
+                it.fragment().charFormat().hasProperty(QTextFormat::FontPointSize)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The text of each line the box's layout shows for its first block.
+QStringList ShownLines(DataBox* box) {
+    const QTextBlock block = box->document()->firstBlock();
+    box->document()->documentLayout()->blockBoundingRect(block); // lays the block out
+    QStringList lines;
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    return lines;
+}
+
+} // namespace
+
+class DataBoxTest : public QObject {
+    Q_OBJECT
+
+private:
+    ControlWnd* w = nullptr;
+
+private slots:
+    void initTestCase() {
+        w = ControlWnd::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void init() {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
+            box->clear();
+            box->document()->clearUndoRedoStacks();
+        }
+        w->dimFld->clear();
+    }
+
+    void pasteTakesTheClipboardsTextAsSpreadsheetsAndPagesLeaveIt_data() {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("html");
+        // What a spreadsheet, a web page or a word processor's table puts on the clipboard.
+        QTest::newRow("HTML table beside tab-separated text") << kCovarianceCells + "\n"
+                                                              << HtmlTableOf(kCovarianceCells);
+        QTest::newRow("HTML table alone") << QString() << HtmlTableOf(kCovarianceCells);
+        QTest::newRow("rich text alone")
+            << QString()
+            << QStringLiteral("<p style=\"font-family:Times; font-size:20pt\"><b>1.00</b> 0.30 "
+                              "0.65</p><p><i>0.30 2.00 1.15</i></p><p>0.65 1.15 0.90</p>");
+        QTest::newRow("plain text alone") << kCovarianceCells << QString();
+    }
+
+    void pasteTakesTheClipboardsTextAsSpreadsheetsAndPagesLeaveIt() {
+        QFETCH(QString, plain);
+        QFETCH(QString, html);
+        auto* data = new QMimeData();
+        if (!plain.isEmpty()) {
+            data->setText(plain);
+        }
+        if (!html.isEmpty()) {
+            data->setHtml(html);
+        }
+        QApplication::clipboard()->setMimeData(data);
+
+        w->covFld->setFocus();
+        QTest::keyClick(w->covFld, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(AllInDataFont(w->covFld));
+        QCOMPARE(w->covFld->document()->blockCount() >= 3, true);
+
+        WhichGuard guard;
+        Module1::which = 2;
+        w->dimFld->setText(QStringLiteral("3"));
+        MessageCatcher catcher;
+        QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->corrFld->toPlainText(), kCorrelationResult);
+    }
+
+    void dropTakesThePlainTextToo() {
+        QMimeData data;
+        data.setHtml(HtmlTableOf(QStringLiteral("4\t3\n3\t9")));
+        const QPoint at = w->corrFld->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->corrFld->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->corrFld->viewport(), &drop);
+        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("4\t3\n3\t9"));
+        QVERIFY(AllInDataFont(w->corrFld));
+    }
+
+    void undoTakesBackTypingPastingCuttingAndDeletingStepByStep() {
+        for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
+            box->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("0.5"));
+            QStringList states = {QString()};
+            QTest::keyClicks(box, "abc");
+            states << box->toPlainText();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            states << box->toPlainText();
+            QTest::keyClick(box, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+            states << box->toPlainText();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            states << box->toPlainText();
+            QCOMPARE(states, (QStringList{"", "abc", "abc0.5", "abc0.", "abc0"}));
+            QVERIFY(AllInDataFont(box));
+
+            for (qsizetype i = states.size() - 2; i >= 0; --i) {
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+                QCOMPARE(box->toPlainText(), states[i]);
+                QVERIFY(AllInDataFont(box));
+            }
+            QVERIFY(!box->document()->isUndoAvailable());
+            box->redo();
+            QCOMPARE(box->toPlainText(), QStringLiteral("abc"));
+        }
+    }
+
+    void copyOffersTheSelectionAsTableCellsThatPasteBackAsTheSameValues() {
+        const QString result = QStringLiteral(
+            "29.4849   19.4475\n19.4475   14.2129\n\nVery large number encountered. Check "
+            "results and accept with caution.");
+        w->covFld->setPlainText(result);
+        w->covFld->setFocus();
+        QTest::keyClick(w->covFld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->covFld, Qt::Key_C, Qt::ControlModifier);
+
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QCOMPARE(copied->text(), result);
+        const QString tsv = QString::fromUtf8(copied->data("text/tab-separated-values"));
+        QCOMPARE(tsv, QStringLiteral("29.4849\t19.4475\n19.4475\t14.2129\nVery large number "
+                                     "encountered. Check results and accept with caution.\n"));
+        QVERIFY(
+            copied->html().contains(QStringLiteral("<tr><td>29.4849</td><td>19.4475</td></tr>")));
+        // A spreadsheet's copy of those cells gives the same rows again.
+        QCOMPARE(TextOfHtml(copied->html()) + "\n", tsv);
+
+        w->corrFld->setFocus();
+        QTest::keyClick(w->corrFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->corrFld->toPlainText(), result);
+    }
+
+    void theDeviationsBoxHoldsEachValueOfTheHelpsExamplesOnOneLine() {
+        for (const char* value :
+             {"1.0000", "1.4142", "0.9487", "5.43", "3.77", "2.98", "0.2121", "0.8572", "29.4849",
+              "19.4475", "14.4014", "14.2129", "10.6729", "8.8804"}) {
+            w->sdFld->setPlainText(QString::fromLatin1(value));
+            QCOMPARE(ShownLines(w->sdFld), QStringList{QString::fromLatin1(value)});
+        }
+        // Values on one line wrap between values, never inside one.
+        w->sdFld->setPlainText(QStringLiteral("5.4321 3.7712 2.9843 123456.7890123"));
+        for (const QString& line : ShownLines(w->sdFld)) {
+            for (const QString& token : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QVERIFY2(
+                    QStringList({"5.4321", "3.7712", "2.9843", "123456.7890123"}).contains(token),
+                    qPrintable(token));
+            }
+        }
+    }
+
+    void theSelectionShowsOnlyWhileTheBoxHasTheFocusAndARingMarksIt() {
+        w->corrFld->setPlainText(QStringLiteral("1 0.5\n0.5 1"));
+        w->corrFld->setFocus();
+        w->corrFld->selectAll();
+        auto* ring = w->findChild<QFocusFrame*>();
+        QVERIFY(ring != nullptr);
+        QCOMPARE(ring->widget(), w->corrFld);
+        QVERIFY(ring->isVisible());
+
+        w->dimFld->setFocus();
+        QVERIFY(w->corrFld->textCursor().hasSelection());
+        QVERIFY(ring->widget() != w->corrFld);
+        const QImage shown = w->corrFld->viewport()->grab().toImage();
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor pixel = shown.pixelColor(x, y);
+                // Only black text on white, and its anti-aliased greys: no highlight colour.
+                QVERIFY2(qAbs(pixel.red() - pixel.blue()) < 40 &&
+                             qAbs(pixel.red() - pixel.green()) < 40,
+                         qPrintable(QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(pixel.name())));
+            }
+        }
+    }
+};
+
+ZENTHRA_QT_TEST_MAIN(DataBoxTest)
+#include "data_box_test.moc"
