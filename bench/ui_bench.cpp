@@ -42,6 +42,19 @@ void Repaint() {
     QApplication::processEvents();
 }
 
+// Counts the paint events a widget receives, to show that the figures include the repaint.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // A spreadsheet's copy: tab-separated cells beside an HTML table.
 void PutSpreadsheetCopyOnClipboard(const QString& tsv) {
     auto* data = new QMimeData();
@@ -67,6 +80,7 @@ void KeyInFullBox(benchmark::State& state) {
     w->corrFld->setFocus();
     w->corrFld->moveCursor(QTextCursor::End);
     Repaint();
+    auto* counter = new PaintCounter(w->corrFld->viewport());
     for (auto _ : state) {
         QTest::keyClick(w->corrFld, Qt::Key_7);
         Repaint();
@@ -74,6 +88,9 @@ void KeyInFullBox(benchmark::State& state) {
         Repaint();
     }
     state.SetItemsProcessed(state.iterations() * 2); // keys
+    state.counters["paints_per_key"] =
+        static_cast<double>(counter->paints) / static_cast<double>(state.iterations() * 2);
+    delete counter;
 }
 BENCHMARK(KeyInFullBox)->Unit(benchmark::kMillisecond);
 
