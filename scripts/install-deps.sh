@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang-format clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
-  xvfb xauth xdotool x11-apps python3
+  xvfb xauth xdotool xclip x11-apps python3
 )
 
 if [ "${1:-}" = windows ]; then

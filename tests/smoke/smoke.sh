@@ -49,6 +49,29 @@ echo "smoke: main window $main ($(xdotool getwindowname "$main"))"
 [ "$(xdotool getwindowname "$main")" = "Zenthra" ] || fail "main window title"
 height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 bar=$((height - 650)) # the content area is 650 high, below the menu bar
+click() { xdotool mousemove --window "$main" "$1" $(($2 + bar)) click 1; }
+
+# A table as a web page or a word processor copies it, HTML alone, pasted and converted; the
+# result is copied back out through the real clipboard.
+printf '<table><tr><td>1.00</td><td>0.30</td><td>0.65</td></tr><tr><td>0.30</td><td>2.00</td><td>1.15</td></tr><tr><td>0.65</td><td>1.15</td><td>0.90</td></tr></table>' |
+  xclip -selection clipboard -t text/html -i
+click 700 211 # Cov to Corr
+click 240 212 # dimension
+xdotool type 3
+click 600 380 # covariance box
+xdotool key ctrl+v
+click 75 620 # Calculate
+click 200 380 # correlation box
+xdotool key ctrl+a ctrl+c
+expected=$'1.0000   0.2121   0.6852\n0.2121   1.0000   0.8572\n0.6852   0.8572   1.0000'
+for _ in $(seq 300); do
+  copied=$(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+  [ "$copied" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$copied" = "$expected" ] || fail "the pasted table converted to: $copied"
+echo "smoke: a pasted HTML table converted, and the result came back through the clipboard"
+
 xdotool mousemove --window "$main" 725 $((620 + bar)) click 1 # Info
 help=$(wait_for_window 550x 300) || fail "no help window within 30 s of pressing Info"
 [ "$(xdotool getwindowname "$help")" = "Info" ] || fail "help window title: $(xdotool getwindowname "$help")"
