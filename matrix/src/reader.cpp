@@ -1,5 +1,6 @@
 #include "zenthra/reader.h"
 
+#include "zenthra/display_text.h"
 #include "zenthra/matrix_error.h"
 
 #include <charconv>
@@ -11,6 +12,8 @@
 namespace zenthra {
 
 namespace {
+
+constexpr std::size_t kShownTokenCharacters = 32;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -147,54 +150,6 @@ DecimalScan ScanDecimal(std::string_view body) {
     }
     scan.valid = i == body.size();
     return scan;
-}
-
-// A token as it may be shown in a message: at most 32 characters, control characters and bytes
-// that are not UTF-8 written as \xNN, so the message is always clean, short UTF-8.
-std::string ShowToken(std::string_view token) {
-    constexpr std::size_t kMaxCharacters = 32;
-    std::string shown;
-    std::size_t characters = 0;
-    std::size_t i = 0;
-    while (i < token.size() && characters < kMaxCharacters) {
-        const unsigned char lead = Byte(token[i]);
-        std::size_t length = 0;
-        if (lead >= 0x20 && lead < 0x7F) {
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-        }
-        bool valid = length > 0 && i + length <= token.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (Byte(token[i + k]) & 0xC0) == 0x80;
-        }
-        if (valid && length > 1) {
-            // Reject overlong forms, surrogates, code points past U+10FFFF and C1 controls.
-            const unsigned char second = Byte(token[i + 1]);
-            valid = !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second > 0x9F) &&
-                    !(lead == 0xF0 && second < 0x90) && !(lead == 0xF4 && second > 0x8F) &&
-                    !(lead == 0xC2 && second < 0xA0);
-        }
-        if (valid) {
-            shown.append(token.substr(i, length));
-            i += length;
-        } else {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown.push_back(kHex[lead >> 4]);
-            shown.push_back(kHex[lead & 0x0F]);
-            i += 1;
-        }
-        ++characters;
-    }
-    if (i < token.size()) {
-        shown += "...";
-    }
-    return shown;
 }
 
 bool IsLineEnd(char c) {
@@ -357,8 +312,8 @@ MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
         const std::optional<double> value = ParseNumber(token);
         if (!value) {
             throw MatrixError("Row " + std::to_string(lengths.size() + 1) + ", value " +
-                              std::to_string(valuesInRow + 1) + ": \"" + ShowToken(token) +
-                              "\" is not a number.");
+                              std::to_string(valuesInRow + 1) + ": \"" +
+                              DisplayText(token, kShownTokenCharacters) + "\" is not a number.");
         }
         matrix.values.push_back(*value);
         ++valuesInRow;

@@ -51,6 +51,18 @@ check_pictures() {
     fail "$program: the main window does not show its background and emblem"
 }
 
+# No library search path may hold an empty entry, which the loader reads as the current folder:
+# a library planted where the program is started from would be loaded.
+check_runpath() {
+  local file dynamic path
+  for file in "$@"; do
+    dynamic=$(readelf -d "$file")
+    path=$(sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]/\1/p' <<< "$dynamic")
+    [ -n "$path" ] || continue
+    [[ ":$path:" != *"::"* ]] || fail "$file searches the current folder: $path"
+  done
+}
+
 check_tree() {
   local root=$1
   for file in bin/zenthra bin/zenthra-cli lib/zenthra/libzenthra_matrix.so.2 \
@@ -59,6 +71,7 @@ check_tree() {
       share/doc/zenthra/copyright; do
     [ -e "$root/$file" ] || fail "$root: $file is missing"
   done
+  check_runpath "$root"/bin/zenthra "$root"/bin/zenthra-cli "$root"/lib/zenthra/libzenthra_matrix.so.2
   for program in zenthra zenthra-cli; do
     local libraries
     libraries=$(ldd "$root/bin/$program")
@@ -71,6 +84,14 @@ check_tree() {
   check_pictures "$root/bin/zenthra"
   echo "install test: $root is complete and works"
 }
+
+elves=()
+for file in "$build"/bin/*; do
+  [ -f "$file" ] && [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = $'177ELF' ] && elves+=("$file")
+done
+[ ${#elves[@]} -gt 3 ] || fail "no programs found in $build/bin"
+check_runpath "${elves[@]}"
+echo "install test: the build tree's ${#elves[@]} programs and libraries search no current folder"
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 check_tree "$work/prefix"
