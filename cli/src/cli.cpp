@@ -1,11 +1,15 @@
 #include "cli.h"
 
+#include "file_identity.h"
 #include "input_file.h"
+#include "output_file.h"
+#include "shown_name.h"
 
 #include <zenthra/engine.h>
 #include <zenthra/matrix_error.h>
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
+#include <zenthra/result_text.h>
 #include <zenthra/version.h>
 
 #include <CLI/CLI.hpp>
@@ -31,6 +35,9 @@ Examples:
   zenthra-cli corr2cov --corr corr.txt --sd sd.txt > cov.txt
   zenthra-cli cov2corr --cov cov.txt --sd-out sd.txt > corr.txt
   zenthra-cli cov2corr --cov - --dim 3 < cov.txt
+
+Standard output holds the result matrix alone, every line ended; the warning about very large
+values and any notes go to standard error, so the output reads back as a matrix.
 
 Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
 2 usage error, or a file or matrix that cannot be read.)";
@@ -71,7 +78,7 @@ struct Input {
 
 std::string Shown(const Input& input) {
     return input.name == "-" ? "standard input (" + input.option + ")"
-                             : "\"" + input.name + "\" (" + input.option + ")";
+                             : ShownName(input.name) + " (" + input.option + ")";
 }
 
 // The engine lets the reader's error through without saying which text it was reading; read
@@ -112,6 +119,25 @@ int Flushed(std::ostream& out, std::ostream& err) {
         return Fail(err, "cannot write to standard output.");
     }
     return kExitSuccess;
+}
+
+// The engine's text for a box holds, after a corr2cov matrix, one more line end and the warning
+// about very large values when it is due. On standard output the matrix goes alone, ended once.
+struct SplitResult {
+    std::string_view matrix;
+    bool warned = false;
+};
+
+SplitResult SplitWarning(std::string_view resultText) {
+    SplitResult split{resultText, false};
+    if (split.matrix.ends_with(kVeryLargeWarning)) {
+        split.matrix.remove_suffix(kVeryLargeWarning.size());
+        split.warned = true;
+    }
+    while (split.matrix.ends_with("\r\n\r\n")) {
+        split.matrix.remove_suffix(kLineEnd.size());
+    }
+    return split;
 }
 
 bool HoldsNonFiniteValue(std::string_view resultText) {
@@ -228,6 +254,17 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return Fail(err, "--sd-out names the covariance file itself; writing it would lose the "
                          "matrix.");
     }
+    if (!options.sdOut.empty() && IsStandardOutput(options.sdOut)) {
+        return Fail(err, "--sd-out names the file standard output goes to; one of the two texts "
+                         "would be lost.");
+    }
+    if (!options.sdOut.empty()) {
+        try {
+            CheckOutputName(options.sdOut);
+        } catch (const FileError& error) {
+            return Fail(err, error.what());
+        }
+    }
 
     const std::string& matrixText = inputs.front().text;
     const bool dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
@@ -259,20 +296,27 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return kExitRefused;
     }
 
-    if (!options.sdOut.empty()) {
-        try {
-            WriteOutput(options.sdOut, sdOutText);
-        } catch (const FileError& error) {
-            return Fail(err, error.what());
-        }
+    const SplitResult result = SplitWarning(outcome.resultText);
+    WriteText(out, result.matrix);
+    if (result.warned) {
+        WriteLine(err, std::string(kProgram) + ": warning: " + std::string(kVeryLargeWarning));
     }
-    WriteText(out, outcome.resultText);
-    if (HoldsNonFiniteValue(outcome.resultText)) {
+    if (HoldsNonFiniteValue(result.matrix)) {
         // Shown as the window shows it, but a script should hear of it.
         WriteLine(err, std::string(kProgram) + ": note: the result holds nan or inf values (a "
                                                "variance of zero or below, or an overflow?).");
     }
-    return Flushed(out, err);
+    // The deviations are written only once the result is out in full, so that a failed run
+    // leaves their file as it was.
+    if (const int code = Flushed(out, err); code != kExitSuccess || options.sdOut.empty()) {
+        return code;
+    }
+    try {
+        WriteOutput(options.sdOut, sdOutText);
+    } catch (const FileError& error) {
+        return Fail(err, error.what());
+    }
+    return kExitSuccess;
 }
 
 } // namespace zenthra::cli

@@ -1,15 +1,14 @@
 #include "input_file.h"
 
+#include "shown_name.h"
+
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <string_view>
 #include <system_error>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace zenthra::cli {
 
@@ -25,10 +24,6 @@ fs::path PathOf(const std::string& name) {
 #else
     return fs::path(name);
 #endif
-}
-
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
 }
 
 std::string ReadStream(std::istream& stream, const std::string& shownName) {
@@ -50,14 +45,30 @@ std::string ReadStream(std::istream& stream, const std::string& shownName) {
     return text;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// UTF-16 without a byte-order mark: among the first characters, every other byte is zero, as
+// ASCII digits and blanks are in either byte order.
+bool LooksLikeUtf16(std::string_view text) {
+    const std::size_t checked = std::min<std::size_t>(text.size() & ~std::size_t{1}, 64);
+    if (checked < 2) {
+        return false;
+    }
+    bool evenZero = true;
+    bool oddZero = true;
+    for (std::size_t i = 0; i < checked; i += 2) {
+        evenZero = evenZero && text[i] == '\0' && text[i + 1] != '\0';
+        oddZero = oddZero && text[i + 1] == '\0' && text[i] != '\0';
+    }
+    return evenZero || oddZero;
 }
 
 } // namespace
 
 std::string ReadInput(const std::string& name, std::istream& in) {
-    std::string shownName = name == "-" ? std::string("standard input") : Quoted(name);
+    const std::string shownName = name == "-" ? std::string("standard input") : ShownName(name);
     std::string text;
     if (name == "-") {
         text = ReadStream(in, shownName);
@@ -65,70 +76,30 @@ std::string ReadInput(const std::string& name, std::istream& in) {
         const fs::path path = PathOf(name);
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
-        if (!fs::exists(status)) {
-            throw FileError("cannot read " + shownName + ": there is no such file.");
+        if (error || !fs::exists(status)) {
+            throw FileError("cannot read " + shownName + ": " +
+                            Reason(error ? error.value() : ENOENT));
         }
         if (fs::is_directory(status)) {
-            throw FileError("cannot read " + shownName + ": it is a folder, not a file.");
+            throw FileError("cannot read " + shownName + ": " + Reason(EISDIR));
         }
+        errno = 0;
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            throw FileError("cannot read " + shownName + ": the file cannot be opened.");
+            throw FileError(
+                "cannot read " + shownName + ": " +
+                (errno != 0 ? Reason(errno) : std::string("the file cannot be opened.")));
         }
         text = ReadStream(file, shownName);
     }
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (StartsWith(text, kUtf8Bom)) {
         text.erase(0, kUtf8Bom.size());
-    } else if (StartsWith(text, "\xFF\xFE") || StartsWith(text, "\xFE\xFF")) {
+    } else if (StartsWith(text, "\xFF\xFE") || StartsWith(text, "\xFE\xFF") ||
+               LooksLikeUtf16(text)) {
         throw FileError(shownName + " is UTF-16 text; save it as UTF-8 or plain text.");
     }
     return text;
-}
-
-void WriteOutput(const std::string& name, const std::string& text) {
-    const fs::path target = PathOf(name);
-    fs::path temporary = target;
-    temporary += ".zenthra-new";
-    std::error_code error;
-    if (fs::is_directory(target, error)) {
-        throw FileError("cannot write " + Quoted(name) + ": it is a folder, not a file.");
-    }
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            throw FileError("cannot write " + Quoted(name) + ": the file cannot be created.");
-        }
-        file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        file.close();
-        if (!file) {
-            fs::remove(temporary, error);
-            throw FileError("cannot write " + Quoted(name) + ": the write failed.");
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        throw FileError("cannot write " + Quoted(name) + ": the file cannot be replaced.");
-    }
-}
-
-bool SameFile(const std::string& first, const std::string& second) {
-    std::error_code error;
-    return fs::equivalent(PathOf(first), PathOf(second), error) && !error;
-}
-
-bool IsStandardInput(const std::string& name) {
-#ifdef _WIN32
-    (void)name;
-    return false; // Windows has no inode to compare; the shell's redirection opens the file
-#else
-    struct stat input {};
-    struct stat file {};
-    const std::string path = PathOf(name).string();
-    return fstat(STDIN_FILENO, &input) == 0 && stat(path.c_str(), &file) == 0 &&
-           S_ISREG(input.st_mode) && input.st_dev == file.st_dev && input.st_ino == file.st_ino;
-#endif
 }
 
 } // namespace zenthra::cli

@@ -31,9 +31,15 @@ protected:
 
     // Runs the binary with `input` on standard input; the streams go through files so that no
     // pipe can fill up and stall either side.
-    Finished Run(const std::vector<std::string>& args, const std::string& input = "") const {
+    // `out` names where standard output goes, if not to a scratch file; what goes there is not
+    // read back (a device like /dev/full reads as endless zeros).
+    Finished Run(const std::vector<std::string>& args, const std::string& input = "",
+                 std::string out = {}) const {
         const std::string in = File("stdin", input);
-        const std::string out = scratch_.Path("stdout");
+        const bool readOut = out.empty();
+        if (readOut) {
+            out = scratch_.Path("stdout");
+        }
         const std::string err = scratch_.Path("stderr");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -61,7 +67,7 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         finished.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        finished.out = Read(out);
+        finished.out = readOut ? Read(out) : std::string();
         finished.err = Read(err);
         return finished;
     }
@@ -95,7 +101,7 @@ TEST_F(CliProcess, RoundTripsThroughFilesWithCrEndsAndAByteOrderMark) {
     EXPECT_EQ(back.code, 0) << back.err;
     EXPECT_EQ(back.out, "29.4849   19.4475   14.4014\n"
                         "19.4475   14.2129   10.6729\n"
-                        "14.4014   10.6729    8.8804\n\n");
+                        "14.4014   10.6729    8.8804\n");
 }
 
 // Standard input redirected from the covariance file, and --sd-out naming that same file.
@@ -106,6 +112,23 @@ TEST_F(CliProcess, StandardDeviationsNeverOverwriteTheMatrixTheyComeFrom) {
     EXPECT_EQ(finished.out, "");
     EXPECT_NE(finished.err.find("names the covariance file itself"), std::string::npos);
     EXPECT_EQ(Read(StdinPath()), kExample1Cov);
+}
+
+TEST_F(CliProcess, StandardDeviationsAreWrittenOnlyAfterTheWholeResult) {
+    const std::string sd = File("sd.txt", "kept\n");
+    const Finished full =
+        Run({"cov2corr", "--cov", "-", "--sd-out", sd}, kExample1Cov, "/dev/full");
+    EXPECT_EQ(full.code, 2);
+    EXPECT_NE(full.err.find("cannot write to standard output"), std::string::npos) << full.err;
+    EXPECT_EQ(Read(sd), "kept\n");
+
+    // Standard output and --sd-out naming one file: refused before either is written.
+    const std::string same = File("same.txt", "kept\n");
+    const Finished refused = Run({"cov2corr", "--cov", "-", "--sd-out", same}, kExample1Cov, same);
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("--sd-out names the file standard output goes to"),
+              std::string::npos)
+        << refused.err;
 }
 
 TEST_F(CliProcess, ExitCodesTellTheKindOfFailure) {

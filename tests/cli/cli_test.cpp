@@ -37,9 +37,8 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 const std::string kExample1CorrOut =
     Lines({"1.0000   0.2121   0.6852", "0.2121   1.0000   0.8572", "0.6852   0.8572   1.0000"});
-const std::string kExample2CovOut =
-    Lines({"29.4849   19.4475   14.4014", "19.4475   14.2129   10.6729",
-           "14.4014   10.6729    8.8804", ""});
+const std::string kExample2CovOut = Lines(
+    {"29.4849   19.4475   14.4014", "19.4475   14.2129   10.6729", "14.4014   10.6729    8.8804"});
 
 struct Outcome {
     int code = -1;
@@ -240,12 +239,18 @@ TEST_F(CliTest, HelpExplainsBothSubcommandsAndVersionIsShort) {
     EXPECT_EQ(version.err, "");
 }
 
-TEST_F(CliTest, VeryLargeCovariancesCarryTheWarningLine) {
+TEST_F(CliTest, VeryLargeCovariancesGiveDataOnStandardOutputAndTheWarningOnStandardError) {
     const Outcome outcome = Run({"corr2cov", "--corr", File("corr.txt", "1 0\n0 1\n"), "--sd",
                                  File("sd.txt", "100000\n1\n")});
     EXPECT_EQ(outcome.code, kExitSuccess);
-    EXPECT_EQ(outcome.out, Lines({"10000000000   0", "          0   1", ""}) +
-                               std::string(zenthra::kVeryLargeWarning));
+    EXPECT_EQ(outcome.out, Lines({"10000000000   0", "          0   1"}));
+    EXPECT_EQ(outcome.err,
+              "zenthra-cli: warning: " + std::string(zenthra::kVeryLargeWarning) + kEol);
+
+    // So the output reads back: the covariance converts to correlations.
+    const Outcome back = Run({"cov2corr", "--cov", "-"}, outcome.out);
+    EXPECT_EQ(back.code, kExitSuccess) << back.err;
+    EXPECT_EQ(back.out, Lines({"1   0", "0   1"}));
 }
 
 } // namespace
