@@ -57,3 +57,16 @@ function(zenthra_add_version_resource target)
   target_sources(${target} PRIVATE "${script}")
   target_include_directories(${target} PRIVATE "${CMAKE_BINARY_DIR}/generated")
 endfunction()
+
+# zenthra_add_gzip(TARGET FILE)
+# Builds FILE.gz in the current binary folder, as Debian's tools want manual pages and
+# changelogs: best compression, no name or time stamp inside.
+function(zenthra_add_gzip target file)
+  get_filename_component(name "${file}" NAME)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${name}.gz")
+  add_custom_command(OUTPUT "${output}"
+    COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh "${file}" "${output}"
+    DEPENDS "${file}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${output}")
+endfunction()

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ gcc pkg-config binutils-mingw-w64-x86-64
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  clang-format clang libclang-rt-14-dev
+  clang-format clang libclang-rt-14-dev help2man lintian
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
   xvfb xauth xdotool xclip x11-apps python3
 )

@@ -68,7 +68,9 @@ check_tree() {
   for file in bin/zenthra bin/zenthra-cli lib/zenthra/libzenthra_matrix.so.2 \
       share/zenthra/pictures/{Zenthra270,icon75,corrM,covM,sd}.png \
       share/applications/zenthra.desktop share/icons/hicolor/{16x16,48x48,256x256}/apps/zenthra.png \
-      share/doc/zenthra/copyright; do
+      share/doc/zenthra/copyright share/doc/zenthra/changelog.gz \
+      share/man/man1/zenthra.1.gz share/man/man1/zenthra-cli.1.gz \
+      share/bash-completion/completions/zenthra-cli; do
     [ -e "$root/$file" ] || fail "$root: $file is missing"
   done
   check_runpath "$root"/bin/zenthra "$root"/bin/zenthra-cli "$root"/lib/zenthra/libzenthra_matrix.so.2
