@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs what building and testing Zenthra needs on Debian or Ubuntu, skipping what is there.
 # Non-interactive; uses sudo when not run as root.
-#   scripts/install-deps.sh            the program, its tests, fuzzing and packaging
+#   scripts/install-deps.sh run        only what building and running the programs needs
+#   scripts/install-deps.sh            also the tests, fuzzing and packaging
 #   scripts/install-deps.sh windows    also the MinGW-w64 cross compiler and Wine
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ gcc pkg-config binutils-mingw-w64-x86-64
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  clang-format clang libclang-rt-14-dev help2man lintian
+  cmake ninja-build g++ pkg-config libcli11-dev
   qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-qpa-plugins libgl-dev fonts-dejavu-core
-  xvfb xauth xdotool xclip x11-apps python3
 )
 
+if [ "${1:-}" != run ]; then
+  packages+=(
+    gcc binutils-mingw-w64-x86-64 libgtest-dev libgmock-dev libbenchmark-dev
+    clang-format clang libclang-rt-14-dev help2man lintian
+    xvfb xauth xdotool xclip x11-apps python3
+  )
+fi
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-x86-64-posix wine64)
 fi
