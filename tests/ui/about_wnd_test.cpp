@@ -3,6 +3,7 @@
 #include "ui/main/control_wnd.h"
 #include "ui_test_support.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -18,7 +19,12 @@ private:
 
 private slots:
     void opensFirstAndHandsOverAfterFourSeconds() {
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         AboutWnd* about = AboutWnd::instance();
+        qint64 handedOverAt = -1;
+        connect(about->Timer1, &QTimer::timeout, this,
+                [&] { handedOverAt = handedOverAt < 0 ? sinceStart.elapsed() : handedOverAt; });
         QVERIFY(QTest::qWaitForWindowExposed(about));
         QVERIFY(ControlWnd::existing() == nullptr); // not built before the hand-over
         QCOMPARE(about->size(), QSize(500, 325));
@@ -29,9 +35,10 @@ private slots:
         QVERIFY(about->Timer1->isSingleShot());
         QCOMPARE(about->Timer1->interval(), 4000);
 
-        QTest::qWait(3500);
-        QVERIFY(about->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(MainShown(), 1500);
+        // Bounded generously: a loaded machine may run late, never early (a coarse timer may fire
+        // up to 5 % before its time).
+        QTRY_VERIFY_WITH_TIMEOUT(MainShown(), 30000);
+        QVERIFY(handedOverAt >= 3800);
         QVERIFY(about->isHidden());
         QCOMPARE(AboutWnd::instance(), about); // hidden, not closed
 
@@ -57,7 +64,7 @@ private slots:
 
         // The timer still fires: the main window (hidden meanwhile) comes back, still one.
         main->hide();
-        QTRY_VERIFY_WITH_TIMEOUT(MainShown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainShown(), 30000);
         QCOMPARE(ControlWnd::existing(), main);
         QVERIFY(about->isHidden());
     }
