@@ -1,5 +1,7 @@
-// Figures for the engine at the sizes users paste: `build/bin/engine_bench`.
-// Benchmarks print figures; they never fail a build.
+// Figures for the engine at the sizes users paste: `build/bin/engine_bench`. Each conversion
+// also reports its page faults per call (getrusage), and the program first prints the very first
+// conversion of its life, with a fresh allocator. Benchmarks print figures; they never fail a
+// build.
 
 #include <benchmark/benchmark.h>
 #include <zenthra/engine.h>
@@ -7,9 +9,12 @@
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,26 +44,38 @@ std::string DeviationsText(std::int64_t n) {
     return text;
 }
 
-void CorrToCov(benchmark::State& state) {
-    const std::int64_t n = state.range(0);
-    const ConversionRequest request{zenthra::kCorrToCov, std::to_string(n), CorrelationText(n), "",
-                                    DeviationsText(n)};
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Runs the request as often as the benchmark asks, reporting the page faults of a call.
+void Convert(benchmark::State& state, const ConversionRequest& request) {
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
         benchmark::DoNotOptimize(zenthra::RunConversion(request));
     }
-    state.SetComplexityN(n * n);
+    state.counters["faults_per_call"] =
+        static_cast<double>(MinorFaults() - faultsBefore) / static_cast<double>(state.iterations());
+}
+
+ConversionRequest CorrToCovRequest(std::int64_t n) {
+    return {zenthra::kCorrToCov, std::to_string(n), CorrelationText(n), "", DeviationsText(n)};
+}
+
+ConversionRequest CovToCorrRequest(std::int64_t n) {
+    const std::string covariance = zenthra::RunConversion(CorrToCovRequest(n)).resultText;
+    return {zenthra::kCovToCorr, std::to_string(n), "", covariance, ""};
+}
+
+void CorrToCov(benchmark::State& state) {
+    Convert(state, CorrToCovRequest(state.range(0)));
 }
 BENCHMARK(CorrToCov)->Arg(3)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void CovToCorr(benchmark::State& state) {
-    const std::int64_t n = state.range(0);
-    const ConversionRequest corrToCov{zenthra::kCorrToCov, std::to_string(n), CorrelationText(n),
-                                      "", DeviationsText(n)};
-    const std::string covariance = zenthra::RunConversion(corrToCov).resultText;
-    const ConversionRequest request{zenthra::kCovToCorr, std::to_string(n), "", covariance, ""};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(zenthra::RunConversion(request));
-    }
+    Convert(state, CovToCorrRequest(state.range(0)));
 }
 BENCHMARK(CovToCorr)->Arg(3)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -87,4 +104,24 @@ void Multiply100(benchmark::State& state) {
 }
 BENCHMARK(Multiply100)->Unit(benchmark::kMicrosecond);
 
+// The first conversion of the process: nothing warmed, every page fault counted.
+void PrintColdConversion() {
+    const ConversionRequest request = CorrToCovRequest(100);
+    const long faultsBefore = MinorFaults();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(zenthra::RunConversion(request));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("Cold first CorrToCov/100: %.3f ms, %ld page faults\n",
+                std::chrono::duration<double, std::milli>(elapsed).count(),
+                MinorFaults() - faultsBefore);
+}
+
 } // namespace
+
+int main(int argc, char** argv) {
+    PrintColdConversion();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

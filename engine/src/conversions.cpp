@@ -2,68 +2,79 @@
 
 #include <zenthra/result_text.h>
 
-#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zenthra {
 
 namespace {
 
-// The diagonal matrix goes through the working text on purpose: each factor enters the product
-// exactly as the default number-to-text conversion writes it (shortest exact form: no loss).
-Matrix DiagonalMatrix(const SquareArray& diagonal) {
-    const std::string workingText = WriteWorkingText(diagonal);
-    return Matrix(diagonal.size(), diagonal.size(), workingText);
+// The texts a conversion writes and reads back, kept by each thread between conversions, so that
+// converting again takes no fresh memory. Each thread has its own: conversions on several threads
+// at once are safe.
+struct Workspace {
+    std::vector<double> diagonal;
+    std::string workingText;
+    std::string resultText;
+};
+
+Workspace& ThreadWorkspace() {
+    thread_local Workspace workspace;
+    return workspace;
 }
 
-SquareArray ElementsOf(const Matrix& matrix, std::int64_t n) {
-    SquareArray values(n);
-    for (std::int64_t row = 0; row < n; ++row) {
-        for (std::int64_t column = 0; column < n; ++column) {
-            values.at(row, column) = matrix.Element(row, column);
-        }
-    }
-    return values;
+// The diagonal matrix goes through the working text on purpose: each factor enters the product
+// exactly as the default number-to-text conversion writes it (shortest exact form: no loss).
+Matrix DiagonalMatrix(Workspace& workspace) {
+    workspace.workingText.clear();
+    AppendDiagonalWorkingText(workspace.workingText, workspace.diagonal);
+    const auto n = static_cast<std::int64_t>(workspace.diagonal.size());
+    return Matrix(n, n, workspace.workingText);
+}
+
+// The box text: the result text read back and shown by Str, then what follows it.
+std::string BoxText(Workspace& workspace, std::int64_t n, std::string_view after) {
+    std::string box;
+    Matrix(n, n, workspace.resultText).AppendStr(box, after.size());
+    box += after;
+    return box;
 }
 
 } // namespace
 
 std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& deviations,
                                     std::int64_t n) {
-    SquareArray diagonal(n);
-    for (std::int64_t i = 0; i < n; ++i) {
-        diagonal.at(i, i) = deviations.Element(i, 0);
-    }
-    const Matrix sd = DiagonalMatrix(diagonal);
-    const Matrix covariance = (sd * correlation) * sd;
+    Workspace& workspace = ThreadWorkspace();
+    const std::span<const double> sd = deviations.Values();
+    workspace.diagonal.assign(sd.begin(), sd.begin() + n);
+    const Matrix diagonal = DiagonalMatrix(workspace);
+    const Matrix covariance = (diagonal * correlation) * diagonal;
 
-    const SquareArray values = ElementsOf(covariance, n);
-    const bool warn = std::any_of(values.values().begin(), values.values().end(), IsVeryLarge);
-    const std::string resultText = WriteResultText(values, NumberMask::Covariance);
-
-    std::string boxText = RenderResult(resultText, n);
-    boxText += kLineEnd;
+    workspace.resultText.clear();
+    const bool warn = AppendResultText(workspace.resultText, covariance.Values(), n,
+                                       NumberMask::Covariance, false);
+    std::string after(kLineEnd);
     if (warn) {
-        boxText += kVeryLargeWarning;
+        after += kVeryLargeWarning;
     }
-    return boxText;
+    return BoxText(workspace, n, after);
 }
 
 std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n) {
-    SquareArray inverseDiagonal(n);
-    for (std::int64_t i = 0; i < n; ++i) {
+    Workspace& workspace = ThreadWorkspace();
+    const std::span<const double> values = covariance.Values();
+    const auto size = static_cast<std::size_t>(n);
+    workspace.diagonal.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
         // A zero variance gives inf and a negative one nan; both go on through the arithmetic.
-        inverseDiagonal.at(i, i) = 1.0 / std::sqrt(covariance.Element(i, i));
+        workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
     }
-    const Matrix inverseSd = DiagonalMatrix(inverseDiagonal);
+    const Matrix inverseSd = DiagonalMatrix(workspace);
     const Matrix correlation = (inverseSd * covariance) * inverseSd;
 
-    SquareArray values = ElementsOf(correlation, n);
-    for (std::int64_t i = 0; i < n; ++i) {
-        values.at(i, i) = 1.0;
-    }
-    const std::string resultText = WriteResultText(values, NumberMask::Correlation);
-    return RenderResult(resultText, n);
+    workspace.resultText.clear();
+    AppendResultText(workspace.resultText, correlation.Values(), n, NumberMask::Correlation, true);
+    return BoxText(workspace, n, {});
 }
 
 } // namespace zenthra

@@ -64,14 +64,16 @@ double LeadingNumber(std::string_view text) {
     return (start == 1 && text[0] == '-') ? -value : value;
 }
 
-std::size_t CharacterCount(std::string_view text) {
+// Whether the text holds at least `least` characters (UTF-8 continuation bytes belong to the
+// character before them); looks no further than it must.
+bool HasCharacters(std::string_view text, std::size_t least) {
     std::size_t count = 0;
     for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count; // UTF-8 continuation bytes belong to the character before them
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++count >= least) {
+            return true;
         }
     }
-    return count;
+    return count >= least;
 }
 
 ConversionOutcome Refuse(std::string_view message, FocusBox focus) {
@@ -92,7 +94,8 @@ ConversionOutcome Result(ResultBox box, std::string text) {
 Matrix ReadInput(InputText input, std::int64_t rows, std::int64_t columns,
                  const std::string& text) {
     try {
-        return Matrix(rows, columns, text);
+        // Only a matrix of the expected shape goes on: no need to keep more values than that.
+        return Matrix::ReadExpected(rows, columns, text);
     } catch (const MatrixError& error) {
         throw UnreadableInput(input, error);
     }
@@ -103,14 +106,14 @@ bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
 }
 
 ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
-    if (CharacterCount(request.corrText) < kMinDataCharacters) {
+    if (!HasCharacters(request.corrText, kMinDataCharacters)) {
         return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
     }
     const Matrix correlation = ReadInput(InputText::Correlation, n, n, request.corrText);
     if (!HasShape(correlation, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
-    if (CharacterCount(request.sdText) < kMinDataCharacters) {
+    if (!HasCharacters(request.sdText, kMinDataCharacters)) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
     }
     const Matrix deviations = ReadInput(InputText::StandardDeviations, n, 1, request.sdText);
@@ -121,7 +124,7 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
 }
 
 ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
-    if (CharacterCount(request.covText) < kMinDataCharacters) {
+    if (!HasCharacters(request.covText, kMinDataCharacters)) {
         return Refuse(messages::kNoCovariance, FocusBox::covFld);
     }
     const Matrix covariance = ReadInput(InputText::Covariance, n, n, request.covText);

@@ -15,6 +15,14 @@ inline constexpr double kTenThousand = 10000.0;
 // Below this magnitude v * 10^4 has at most 15 digits, so it is an exact integer in a double.
 inline constexpr double kFastLimit = 1e11;
 
+// The integer nearest to x (ties to even, as std::nearbyint in the default rounding mode) for
+// |x| < 2^51, without a call into the maths library: adding 1.5 * 2^52 leaves no fraction bits,
+// so the addition itself rounds.
+inline double RoundToEven(double x) {
+    constexpr double kShift = 6755399441055744.0; // 1.5 * 2^52
+    return (x + kShift) - kShift;
+}
+
 // The integer nearest to value * 10^4 (the value rounded to four decimals, scaled), when no tie or
 // near-tie could make floating-point rounding differ from rounding the exact binary value.
 inline std::optional<std::int64_t> ScaledRounded(double value) {
@@ -22,7 +30,7 @@ inline std::optional<std::int64_t> ScaledRounded(double value) {
         return std::nullopt;
     }
     const double scaled = value * kTenThousand; // within half an ulp of the exact product
-    const double nearest = std::nearbyint(scaled);
+    const double nearest = RoundToEven(scaled);
     // scaled - nearest is exact here; the margin covers the product's own rounding error.
     if (std::fabs(scaled - nearest) >= 0.5 - std::fabs(scaled) * 1e-15) {
         return std::nullopt;
@@ -37,7 +45,7 @@ inline std::optional<std::int64_t> ExactFourDecimals(double value) {
     if (!(std::fabs(value) < kFastLimit)) {
         return std::nullopt;
     }
-    const double nearest = std::nearbyint(value * kTenThousand);
+    const double nearest = RoundToEven(value * kTenThousand);
     if (nearest / kTenThousand != value) {
         return std::nullopt;
     }

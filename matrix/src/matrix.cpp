@@ -1,5 +1,6 @@
 #include "zenthra/matrix.h"
 
+#include "value_pool.h"
 #include "zenthra/reader.h"
 
 #include <cmath>
@@ -15,6 +16,15 @@ namespace {
 std::size_t ToIndex(std::int64_t value) {
     return static_cast<std::size_t>(value);
 }
+
+// Per row of the right operand: whether it is all finite, and for a sparse row its nonzero
+// columns (one list for all rows). Kept by each thread for its next product.
+struct ProductScratch {
+    std::vector<unsigned char> rowFinite;
+    std::vector<std::size_t> sparseStart;
+    std::vector<std::size_t> sparseEnd;
+    std::vector<std::size_t> sparseColumns;
+};
 
 } // namespace
 
@@ -32,8 +42,23 @@ Matrix::Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns,
     values_ = std::move(read.values);
 }
 
+Matrix Matrix::ReadExpected(std::int64_t numberOfRows, std::int64_t numberOfColumns,
+                            std::string_view matrixString) {
+    auto expected = [](std::int64_t size) {
+        return size > 0 ? static_cast<std::size_t>(size) : std::size_t{0};
+    };
+    MatrixText read =
+        ReadMatrixText(matrixString, expected(numberOfRows), expected(numberOfColumns), true);
+    return {static_cast<std::int64_t>(read.rows), static_cast<std::int64_t>(read.columns),
+            std::move(read.values)};
+}
+
 Matrix::Matrix(std::int64_t rows, std::int64_t columns, std::vector<double> values)
     : rows_(rows), columns_(columns), values_(std::move(values)) {}
+
+Matrix::~Matrix() {
+    detail::ReturnValues(std::move(values_));
+}
 
 double Matrix::Element(std::int64_t rowIndex, std::int64_t columnIndex) const {
     if (rowIndex < 0 || rowIndex >= rows_ || columnIndex < 0 || columnIndex >= columns_) {
@@ -41,7 +66,13 @@ double Matrix::Element(std::int64_t rowIndex, std::int64_t columnIndex) const {
                           std::to_string(columnIndex) + ") is outside a matrix of " +
                           std::to_string(rows_) + " by " + std::to_string(columns_) + ".");
     }
-    return values_[ToIndex(rowIndex * columns_ + columnIndex)];
+    const std::size_t index = ToIndex(rowIndex * columns_ + columnIndex);
+    if (index >= values_.size()) {
+        throw MatrixError("Element (" + std::to_string(rowIndex) + ", " +
+                          std::to_string(columnIndex) +
+                          ") was not kept: the text held more values than expected.");
+    }
+    return values_[index];
 }
 
 Matrix Matrix::Operator_Multiply(const Matrix& x) const {
@@ -53,43 +84,59 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
     const std::size_t n = ToIndex(rows_);
     const std::size_t inner = ToIndex(columns_);
     const std::size_t m = ToIndex(x.columns_);
+    if (values_.size() != n * inner || x.values_.size() != inner * m) {
+        throw MatrixError("Cannot multiply a matrix whose values were not kept: its text held "
+                          "more values than expected.");
+    }
 
     // Zero terms are skipped where IEEE arithmetic says they add nothing: a * 0 is a signed zero
     // for every finite a, and adding a zero to a sum that started at +0 leaves it unchanged. A zero
     // factor on the left skips its row of x only when that row is all finite (0 * inf is nan). So a
     // product with a diagonal matrix, on either side, costs n * n instead of n * n * n.
-    std::vector<bool> rowFinite(inner, true);
-    std::vector<std::vector<std::size_t>> sparseRows(inner); // nonzero columns of sparse rows
-    std::vector<bool> rowSparse(inner, false);
+    thread_local ProductScratch threadScratch;
+    ProductScratch& scratch = threadScratch; // one look-up of the thread's copy, not one a use
+    auto& rowFinite = scratch.rowFinite;
+    auto& sparseStart = scratch.sparseStart; // kDense: a dense row
+    auto& sparseEnd = scratch.sparseEnd;
+    auto& sparseColumns = scratch.sparseColumns;
+    constexpr std::size_t kDense = static_cast<std::size_t>(-1);
+    rowFinite.assign(inner, 1);
+    sparseStart.assign(inner, kDense);
+    sparseEnd.assign(inner, 0);
+    sparseColumns.clear();
     for (std::size_t k = 0; k < inner; ++k) {
         const double* b = x.values_.data() + k * m;
         std::size_t nonzero = 0;
+        bool finite = true;
         for (std::size_t j = 0; j < m; ++j) {
-            rowFinite[k] = rowFinite[k] && std::isfinite(b[j]);
+            finite = finite && std::isfinite(b[j]);
             nonzero += b[j] != 0.0 ? 1 : 0;
         }
+        rowFinite[k] = finite ? 1 : 0;
         if (nonzero * 4 <= m) {
-            rowSparse[k] = true;
-            sparseRows[k].reserve(nonzero);
+            sparseStart[k] = sparseColumns.size();
             for (std::size_t j = 0; j < m; ++j) {
                 if (b[j] != 0.0) {
-                    sparseRows[k].push_back(j);
+                    sparseColumns.push_back(j);
                 }
             }
+            sparseEnd[k] = sparseColumns.size();
         }
     }
 
-    std::vector<double> product(n * m, 0.0);
+    std::vector<double> product = detail::TakeValues(n * m);
+    product.assign(n * m, 0.0); // the sums start at +0
     for (std::size_t i = 0; i < n; ++i) {
         double* out = product.data() + i * m;
         for (std::size_t k = 0; k < inner; ++k) {
             const double a = values_[i * inner + k];
-            if (a == 0.0 && rowFinite[k]) {
+            if (a == 0.0 && rowFinite[k] != 0) {
                 continue;
             }
             const double* b = x.values_.data() + k * m;
-            if (rowSparse[k] && std::isfinite(a)) {
-                for (const std::size_t j : sparseRows[k]) {
+            if (sparseStart[k] != kDense && std::isfinite(a)) {
+                for (std::size_t at = sparseStart[k]; at < sparseEnd[k]; ++at) {
+                    const std::size_t j = sparseColumns[at];
                     out[j] += a * b[j];
                 }
                 continue;

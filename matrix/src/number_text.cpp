@@ -35,6 +35,32 @@ void AppendGrouped(std::string& out, std::string_view fixed) {
     out.append(fixed.substr(integerEnd));
 }
 
+// q / 10^4 with four decimals, written backwards so that it ends at `end`, with commas between
+// groups of three integer digits when `grouped`. Returns where it begins.
+char* WriteScaled(std::int64_t q, bool grouped, char* end) {
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    char* p = end;
+    for (int place = 0; place < 4; ++place) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    *--p = '.';
+    int digits = 0;
+    do {
+        if (grouped && digits > 0 && digits % 3 == 0) {
+            *--p = ',';
+        }
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude > 0);
+    if (q < 0) {
+        *--p = '-';
+    }
+    return p;
+}
+
 } // namespace
 
 void AppendDefaultNumberText(std::string& out, double value) {
@@ -63,13 +89,10 @@ void AppendWithMask(std::string& out, double value, NumberMask mask) {
         return;
     }
     if (const auto q = detail::ScaledRounded(value)) {
-        std::array<char, 32> buffer{};
-        const std::string_view fixed = detail::ScaledText(*q, false, buffer);
-        if (mask == NumberMask::Covariance) {
-            AppendGrouped(out, fixed);
-        } else {
-            out.append(fixed);
-        }
+        std::array<char, 40> buffer{};
+        char* const end = buffer.data() + buffer.size();
+        const char* begin = WriteScaled(*q, mask == NumberMask::Covariance, end);
+        out.append(begin, static_cast<std::size_t>(end - begin));
         return;
     }
     // The largest double has 309 integer digits; with sign, point and four decimals 315 chars.

@@ -1,12 +1,11 @@
 #include "zenthra/reader.h"
 
+#include "row_scanner.h"
+#include "value_pool.h"
 #include "zenthra/display_text.h"
 #include "zenthra/matrix_error.h"
 
-#include <charconv>
-#include <cstdint>
-#include <iterator>
-#include <limits>
+#include <algorithm>
 #include <string>
 
 namespace zenthra {
@@ -14,211 +13,6 @@ namespace zenthra {
 namespace {
 
 constexpr std::size_t kShownTokenCharacters = 32;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-unsigned char Byte(char c) {
-    return static_cast<unsigned char>(c);
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (LowerAscii(text[i]) != word[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::size_t CountDigits(std::string_view text, std::size_t from) {
-    std::size_t end = from;
-    while (end < text.size() && IsDigit(text[end])) {
-        ++end;
-    }
-    return end - from;
-}
-
-// The decimal magnitude of a valid decimal token: the power of ten of its first significant
-// digit. Used only to tell overflow from underflow, which lie hundreds of powers apart.
-long long DecimalMagnitude(std::string_view body) {
-    long long magnitude = 0;
-    bool seenSignificant = false;
-    bool afterPoint = false;
-    std::size_t i = 0;
-    for (; i < body.size() && body[i] != 'e' && body[i] != 'E'; ++i) {
-        const char c = body[i];
-        if (c == '.') {
-            afterPoint = true;
-        } else if (IsDigit(c)) {
-            if (!seenSignificant && c != '0') {
-                seenSignificant = true;
-            }
-            if (seenSignificant && !afterPoint) {
-                ++magnitude;
-            } else if (!seenSignificant && afterPoint) {
-                --magnitude;
-            }
-        }
-    }
-    if (i < body.size()) {
-        ++i;
-        bool negative = false;
-        if (body[i] == '+' || body[i] == '-') {
-            negative = body[i] == '-';
-            ++i;
-        }
-        long long exponent = 0;
-        for (; i < body.size(); ++i) {
-            if (exponent < 1'000'000'000) { // far beyond any double; keeps the sum from overflowing
-                exponent = exponent * 10 + (body[i] - '0');
-            }
-        }
-        magnitude += negative ? -exponent : exponent;
-    }
-    return magnitude;
-}
-
-// What a scan of a decimal token (without its sign) found.
-struct DecimalScan {
-    bool valid = false;
-    bool hasCommas = false;
-    bool hasExponent = false;
-    std::uint64_t mantissa = 0; // all digits as one integer, while it stays exact
-    bool mantissaExact = true;
-    std::size_t decimals = 0; // digits after the point
-};
-
-// Checks the decimal grammar of ParseNumber and gathers what the fast path needs.
-DecimalScan ScanDecimal(std::string_view body) {
-    DecimalScan scan;
-    std::size_t i = 0;
-    auto digitsFrom = [&](std::size_t from) {
-        std::size_t end = from;
-        for (; end < body.size() && IsDigit(body[end]); ++end) {
-            if (scan.mantissa < 100'000'000'000'000'000ULL) {
-                scan.mantissa = scan.mantissa * 10 + static_cast<std::uint64_t>(body[end] - '0');
-            } else {
-                scan.mantissaExact = false;
-            }
-        }
-        return end - from;
-    };
-    const std::size_t leading = digitsFrom(i);
-    i += leading;
-    if (i < body.size() && body[i] == ',') {
-        if (leading < 1 || leading > 3) {
-            return scan;
-        }
-        scan.hasCommas = true;
-        while (i < body.size() && body[i] == ',') {
-            ++i;
-            const std::size_t group = digitsFrom(i);
-            if (group != 3) {
-                return scan;
-            }
-            i += group;
-        }
-    }
-    if (i < body.size() && body[i] == '.') {
-        ++i;
-        scan.decimals = digitsFrom(i);
-        i += scan.decimals;
-    }
-    if (leading + scan.decimals == 0) {
-        return scan;
-    }
-    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        scan.hasExponent = true;
-        ++i;
-        if (i < body.size() && (body[i] == '+' || body[i] == '-')) {
-            ++i;
-        }
-        const std::size_t exponent = CountDigits(body, i);
-        if (exponent == 0) {
-            return scan;
-        }
-        i += exponent;
-    }
-    scan.valid = i == body.size();
-    return scan;
-}
-
-bool IsLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
-// Length of the blank at position i (space, tab, or the two bytes of U+00A0), or 0.
-std::size_t BlankLength(std::string_view text, std::size_t i) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t') {
-        return 1;
-    }
-    if (Byte(c) == 0xC2 && i + 1 < text.size() && Byte(text[i + 1]) == 0xA0) {
-        return 2;
-    }
-    return 0;
-}
-
-} // namespace
-
-std::optional<double> ParseNumber(std::string_view token) {
-    bool negative = false;
-    std::string_view body = token;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
-    const double sign = negative ? -1.0 : 1.0;
-    if (EqualsIgnoringCase(body, "inf") || EqualsIgnoringCase(body, "infinity")) {
-        return sign * std::numeric_limits<double>::infinity();
-    }
-    if (EqualsIgnoringCase(body, "nan")) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    const DecimalScan scan = ScanDecimal(body);
-    if (!scan.valid) {
-        return std::nullopt;
-    }
-    // Exact fast path: an integer below 2^53 divided by a power of ten up to 10^22 (both exact
-    // doubles) is rounded once, by the division, so it is the double nearest to the decimal.
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!scan.hasExponent && scan.mantissaExact && scan.mantissa <= (1ULL << 53) &&
-        scan.decimals < std::size(kPowersOfTen)) {
-        return sign * (static_cast<double>(scan.mantissa) / kPowersOfTen[scan.decimals]);
-    }
-    std::string withoutCommas;
-    if (scan.hasCommas) {
-        withoutCommas.reserve(body.size());
-        for (const char c : body) {
-            if (c != ',') {
-                withoutCommas.push_back(c);
-            }
-        }
-        body = withoutCommas;
-    }
-    double magnitude = 0.0;
-    const auto result = std::from_chars(body.data(), body.data() + body.size(), magnitude,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        magnitude = DecimalMagnitude(body) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (result.ec != std::errc{} || result.ptr != body.data() + body.size()) {
-        return std::nullopt; // the grammar above is stricter than from_chars; kept as a guard
-    }
-    return sign * magnitude;
-}
-
-namespace {
 
 std::string RowLengthError(std::size_t row, std::size_t length, std::size_t firstLength) {
     return "Row " + std::to_string(row) + " has " + std::to_string(length) +
@@ -252,89 +46,109 @@ bool FillTriangle(const std::vector<std::size_t>& lengths, const std::vector<dou
     return true;
 }
 
+// The value of the scanner's token: read already when it is a plain decimal.
+std::optional<double> TokenValue(const detail::RowScanner& scanner) {
+    if (scanner.hasPlainValue()) {
+        return scanner.plainValue();
+    }
+    return ParseNumber(scanner.token());
+}
+
 } // namespace
 
+std::size_t BlankLength(std::string_view text, std::size_t i) {
+    return detail::Blank(text, i);
+}
+
 std::size_t CountRows(std::string_view text) {
+    detail::RowScanner scanner(text);
     std::size_t rows = 0;
     bool lineHasValue = false;
-    for (std::size_t i = 0; i < text.size();) {
-        if (IsLineEnd(text[i])) {
-            rows += lineHasValue ? 1 : 0;
-            lineHasValue = false;
-            ++i; // CR LF is two line ends in a row; the second ends an empty line
-        } else if (const std::size_t blank = BlankLength(text, i); blank > 0) {
-            i += blank;
-        } else {
+    for (;;) {
+        const auto item = scanner.Next();
+        if (item == detail::RowScanner::Item::Token) {
             lineHasValue = true;
-            ++i;
+            continue;
+        }
+        rows += lineHasValue ? 1 : 0;
+        lineHasValue = false;
+        if (item == detail::RowScanner::Item::End) {
+            return rows;
         }
     }
-    return rows + (lineHasValue ? 1 : 0);
 }
 
 MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
-                          std::size_t expectedColumns) {
+                          std::size_t expectedColumns, bool keepOnlyExpected) {
+    // A value takes at least two bytes (itself and what follows it) but the last.
+    const std::size_t mostValues = text.size() / 2 + 1;
+    const bool expected = expectedRows > 0 && expectedColumns > 0 &&
+                          expectedColumns <= mostValues && expectedRows <= mostValues;
+    const std::size_t expectedValues =
+        expected ? std::min(expectedRows * expectedColumns, mostValues) : 0;
+    const std::size_t kept = keepOnlyExpected && expected ? expectedValues : mostValues;
     MatrixText matrix;
-    std::vector<std::size_t> lengths; // values in each row found
-    std::size_t valuesInRow = 0;
-    std::size_t i = 0;
+    // Room for the expected matrix at once; a text without an expectation grows as it goes.
+    matrix.values =
+        detail::TakeValues(expected ? expectedValues : std::min<std::size_t>(mostValues, 1u << 12));
 
+    // Row lengths are kept only as far as a triangle of the expected size needs them; past that
+    // the first row whose length differs from the first row's is all that is remembered.
+    std::vector<std::size_t> lengths;
+    std::size_t rows = 0;
+    std::size_t differingRow = 0; // counted from 1; 0: none yet
+    std::size_t differingLength = 0;
+    std::size_t valuesInRow = 0;
     auto endRow = [&] {
-        if (valuesInRow > 0) { // a line without values holds no row
-            lengths.push_back(valuesInRow);
-            valuesInRow = 0;
+        if (valuesInRow == 0) {
+            return; // a line without values holds no row
         }
+        ++rows;
+        if (rows == 1) {
+            matrix.columns = valuesInRow;
+        } else if (valuesInRow != matrix.columns && differingRow == 0) {
+            differingRow = rows;
+            differingLength = valuesInRow;
+        }
+        if (rows <= expectedRows) {
+            lengths.push_back(valuesInRow);
+        }
+        valuesInRow = 0;
     };
 
-    while (i < text.size()) {
-        const char c = text[i];
-        if (IsLineEnd(c)) {
+    detail::RowScanner scanner(text);
+    for (auto item = scanner.Next(); item != detail::RowScanner::Item::End; item = scanner.Next()) {
+        if (item == detail::RowScanner::Item::LineEnd) {
             endRow();
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? std::size_t{2}
-                                                                           : std::size_t{1};
             continue;
         }
-        if (const std::size_t blank = BlankLength(text, i); blank > 0) {
-            i += blank;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < text.size()) {
-            const unsigned char b = Byte(text[i]);
-            // Printable ASCII past the space can only continue a token.
-            if ((b > ' ' && b < 0x80) || (!IsLineEnd(text[i]) && BlankLength(text, i) == 0)) {
-                ++i;
-            } else {
-                break;
-            }
-        }
-        const std::string_view token = text.substr(start, i - start);
-        const std::optional<double> value = ParseNumber(token);
+        const std::optional<double> value = TokenValue(scanner);
         if (!value) {
-            throw MatrixError("Row " + std::to_string(lengths.size() + 1) + ", value " +
+            throw MatrixError("Row " + std::to_string(rows + 1) + ", value " +
                               std::to_string(valuesInRow + 1) + ": \"" +
-                              DisplayText(token, kShownTokenCharacters) + "\" is not a number.");
+                              DisplayText(scanner.token(), kShownTokenCharacters) +
+                              "\" is not a number.");
         }
-        matrix.values.push_back(*value);
+        if (matrix.values.size() < kept) {
+            matrix.values.push_back(*value);
+        }
         ++valuesInRow;
     }
     endRow();
 
-    matrix.rows = lengths.size();
-    matrix.columns = lengths.empty() ? 0 : lengths.front();
-    for (std::size_t row = 1; row < lengths.size(); ++row) {
-        if (lengths[row] == matrix.columns) {
-            continue;
-        }
+    matrix.rows = rows;
+    if (differingRow != 0) {
         const std::size_t n = expectedRows;
         std::vector<double> full;
-        if (n >= 2 && expectedColumns == n && lengths.size() == n &&
+        if (n >= 2 && expectedColumns == n && rows == n &&
             FillTriangle(lengths, matrix.values, n, full)) {
             matrix.columns = n;
+            detail::ReturnValues(std::move(matrix.values));
             matrix.values = std::move(full);
-            break;
+        } else {
+            detail::ReturnValues(std::move(matrix.values));
+            throw MatrixError(RowLengthError(differingRow, differingLength, matrix.columns));
         }
-        throw MatrixError(RowLengthError(row + 1, lengths[row], matrix.columns));
     }
     return matrix;
 }

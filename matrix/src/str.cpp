@@ -1,5 +1,7 @@
+#include "compiler.h"
 #include "fixed_point.h"
 #include "zenthra/matrix.h"
+#include "zenthra/reader.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +15,127 @@ namespace {
 constexpr std::string_view kColumnGap = "   ";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// One value's shortest text, kept in a shared buffer rather than a string of its own.
+// The columns' widths and the common number of decimals decide every row's length at once.
+struct Layout {
+    std::vector<std::size_t> widths;
+    std::size_t decimals = 0;
+    std::size_t rowWidth = 0;
+
+    void Finish() {
+        rowWidth = kLineEnd.size();
+        for (const std::size_t width : widths) {
+            rowWidth += width;
+        }
+        if (widths.size() > 1) {
+            rowWidth += (widths.size() - 1) * kColumnGap.size();
+        }
+    }
+};
+
+// The common case: every value has at most four decimals and less than 1e11 in magnitude, so each
+// is an integer count q of ten-thousandths, written with its digits straight into the text.
+struct FixedCells {
+    std::vector<std::int64_t> scaled;
+    std::vector<unsigned char> decimals; // of each value's shortest text
+};
+
+std::size_t DecimalsOf(std::int64_t q) {
+    std::size_t decimals = 4;
+    while (decimals > 0 && q % 10 == 0) {
+        q /= 10;
+        --decimals;
+    }
+    return decimals;
+}
+
+std::size_t IntegerLength(std::int64_t q) {
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    magnitude /= 10000;
+    std::size_t digits = 1;
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++digits;
+    }
+    return digits + (q < 0 ? 1 : 0);
+}
+
+// Writes q / 10^4 with exactly `decimals` decimals (0 to 4; no point for 0), right-aligned so that
+// it ends at `end`.
+void WriteFixed(std::int64_t q, std::size_t decimals, char* end) {
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    for (std::size_t drop = decimals; drop < 4; ++drop) {
+        magnitude /= 10; // only zeros go: the shortest text has at most `decimals` decimals
+    }
+    char* p = end;
+    for (std::size_t place = 0; place < decimals; ++place) {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (decimals > 0) {
+        *--p = '.';
+    }
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (q < 0) {
+        *--p = '-';
+    }
+}
+
+bool ReadFixed(std::span<const double> values, FixedCells& cells) {
+    cells.scaled.clear();
+    cells.decimals.clear();
+    for (const double value : values) {
+        const auto q =
+            value == 0.0 ? std::optional<std::int64_t>(0) : detail::ExactFourDecimals(value);
+        if (!q) {
+            return false;
+        }
+        cells.scaled.push_back(*q);
+        cells.decimals.push_back(static_cast<unsigned char>(DecimalsOf(*q)));
+    }
+    return true;
+}
+
+void AppendFixed(std::string& out, std::size_t spare, const FixedCells& cells, std::size_t rows,
+                 std::size_t columns) {
+    Layout layout;
+    layout.widths.assign(columns, 0);
+    for (const unsigned char decimals : cells.decimals) {
+        layout.decimals = std::max<std::size_t>(layout.decimals, decimals);
+    }
+    const std::size_t decimalPart = layout.decimals > 0 ? layout.decimals + 1 : 0;
+    for (std::size_t index = 0; index < cells.scaled.size(); ++index) {
+        std::size_t& width = layout.widths[index % columns];
+        width = std::max(width, IntegerLength(cells.scaled[index]) + decimalPart);
+    }
+    layout.Finish();
+
+    const std::size_t start = out.size();
+    out.reserve(start + layout.rowWidth * rows + spare);
+    out.append(layout.rowWidth * rows, ' ');
+    char* row = out.data() + start;
+    for (std::size_t r = 0; r < rows; ++r, row += layout.rowWidth) {
+        char* cellEnd = row;
+        for (std::size_t c = 0; c < columns; ++c) {
+            cellEnd += (c > 0 ? kColumnGap.size() : 0) + layout.widths[c];
+            WriteFixed(cells.scaled[r * columns + c], layout.decimals, cellEnd);
+        }
+        std::copy(kLineEnd.begin(), kLineEnd.end(), cellEnd);
+    }
+}
+
+// The thread's cells, found once per Str rather than once per value (a shared library reaches
+// its thread-local data through a call).
+ZENTHRA_NOINLINE FixedCells& ThreadFixedCells() {
+    thread_local FixedCells cells;
+    return cells;
+}
+
+// Any other value: its shortest text, kept in one shared buffer.
 struct Cell {
     std::size_t offset = 0;
     std::size_t length = 0;
@@ -55,59 +177,116 @@ Cell AppendShortest(std::string& buffer, double value) {
     return cell;
 }
 
-} // namespace
-
-std::string Matrix::Str() const {
-    std::string buffer;
-    buffer.reserve(values_.size() * 8);
-    std::vector<Cell> cells;
-    cells.reserve(values_.size());
-    std::size_t decimals = 0;
-    for (const double value : values_) {
-        cells.push_back(AppendShortest(buffer, value));
-        decimals = std::max(decimals, cells.back().decimals);
+// Padding a shortest text with zeros shows digits the value may not carry: 52322186723123.85 is
+// the shortest text of the double read from 52322186723123.8516, whose own fourth decimal is 6.
+// Such a value is written instead with its exact binary value rounded to the common decimals,
+// as long as that reads back to the same value.
+void RepadWithOwnDigits(std::string& buffer, Cell& cell, double value, std::size_t decimals) {
+    if (!cell.fixed || cell.decimals == decimals || detail::ExactFourDecimals(value)) {
+        return; // exact: its zeros are its own
     }
+    std::array<char, 400> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                      std::chars_format::fixed, static_cast<int>(decimals));
+    const std::string_view text(digits.data(),
+                                static_cast<std::size_t>(result.ptr - digits.data()));
+    if (result.ec != std::errc{} || ParseNumber(text) != value) {
+        return;
+    }
+    cell.offset = buffer.size();
+    buffer.append(text);
+    cell.length = text.size();
+    cell.hasPoint = decimals > 0;
+    cell.decimals = decimals;
+}
 
-    const auto columns = static_cast<std::size_t>(columns_);
+struct GeneralCells {
+    std::string buffer;
+    std::vector<Cell> cells;
+};
+
+ZENTHRA_NOINLINE GeneralCells& ThreadGeneralCells() {
+    thread_local GeneralCells cells;
+    return cells;
+}
+
+void AppendGeneral(std::string& out, std::size_t spare, std::span<const double> values,
+                   std::size_t rows, std::size_t columns) {
+    GeneralCells& scratch = ThreadGeneralCells();
+    std::string& buffer = scratch.buffer;
+    std::vector<Cell>& cells = scratch.cells;
+    buffer.clear();
+    cells.clear();
+    Layout layout;
+    for (const double value : values) {
+        cells.push_back(AppendShortest(buffer, value));
+        layout.decimals = std::max(layout.decimals, cells.back().decimals);
+    }
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        RepadWithOwnDigits(buffer, cells[index], values[index], layout.decimals);
+    }
+    const std::size_t decimals = layout.decimals;
     auto shownLength = [decimals](const Cell& cell) {
         if (!cell.fixed || decimals == 0) {
             return cell.length;
         }
         return cell.length + (cell.hasPoint ? 0 : 1) + decimals - cell.decimals;
     };
-    std::vector<std::size_t> widths(columns, 0);
-    std::size_t rowWidth = kLineEnd.size();
+    layout.widths.assign(columns, 0);
     for (std::size_t index = 0; index < cells.size(); ++index) {
-        widths[index % columns] = std::max(widths[index % columns], shownLength(cells[index]));
+        layout.widths[index % columns] =
+            std::max(layout.widths[index % columns], shownLength(cells[index]));
     }
-    for (const std::size_t width : widths) {
-        rowWidth += width;
-    }
-    if (columns > 1) {
-        rowWidth += (columns - 1) * kColumnGap.size();
-    }
+    layout.Finish();
 
-    std::string text(rowWidth * static_cast<std::size_t>(rows_), ' ');
-    char* out = text.data();
+    const std::size_t start = out.size();
+    out.reserve(start + layout.rowWidth * rows + spare);
+    out.append(layout.rowWidth * rows, ' ');
+    char* p = out.data() + start;
     for (std::size_t index = 0; index < cells.size(); ++index) {
         const Cell& cell = cells[index];
         const std::size_t column = index % columns;
         if (column > 0) {
-            out += kColumnGap.size(); // the text starts as spaces
+            p += kColumnGap.size(); // the text starts as spaces
         }
-        out += widths[column] - shownLength(cell);
-        out = std::copy_n(buffer.data() + cell.offset, cell.length, out);
+        p += layout.widths[column] - shownLength(cell);
+        p = std::copy_n(buffer.data() + cell.offset, cell.length, p);
         if (cell.fixed && decimals > 0) {
             if (!cell.hasPoint) {
-                *out++ = '.';
+                *p++ = '.';
             }
-            out = std::fill_n(out, decimals - cell.decimals, '0');
+            p = std::fill_n(p, decimals - cell.decimals, '0');
         }
         if (column + 1 == columns) {
-            out = std::copy(kLineEnd.begin(), kLineEnd.end(), out);
+            p = std::copy(kLineEnd.begin(), kLineEnd.end(), p);
         }
     }
+}
+
+} // namespace
+
+std::string Matrix::Str() const {
+    std::string text;
+    AppendStr(text);
     return text;
+}
+
+void Matrix::AppendStr(std::string& out, std::size_t spare) const {
+    const auto rows = static_cast<std::size_t>(rows_);
+    const auto columns = static_cast<std::size_t>(columns_);
+    if (rows == 0 || columns == 0 || values_.size() != rows * columns) {
+        if (values_.size() != rows * columns) {
+            throw MatrixError("The matrix's values were not kept: the text held more values "
+                              "than expected.");
+        }
+        return;
+    }
+    FixedCells& fixed = ThreadFixedCells();
+    if (ReadFixed(values_, fixed)) {
+        AppendFixed(out, spare, fixed, rows, columns);
+    } else {
+        AppendGeneral(out, spare, values_, rows, columns);
+    }
 }
 
 } // namespace zenthra

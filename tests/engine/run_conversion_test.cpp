@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& tested) { return tested.param.name; });
 
 TEST(Dimension, RefusesValuesOutsideTwoToAHundred) {
-    for (const char* dim : {"1", "101", "0", "", "   ", "abc", "100.5", "1.99", "-3", "inf", "nan",
-                            ".", "1e3", "x7", "99999999999999999999999999999999999"}) {
+    for (const char* dim :
+         {"1", "101", "0", "", "   ", "abc", "100.5", "1.99", "-3", "inf", "nan", ".", "1e3", "x7",
+          "99999999999999999999999999999999999", "1e999", "1e-999"}) {
         const ConversionOutcome outcome = RunConversion(Request(2, dim, "", kCov3, ""));
         EXPECT_EQ(outcome.message, messages::kDimension) << '"' << dim << '"';
         EXPECT_EQ(outcome.focusBox, FocusBox::dimFld) << '"' << dim << '"';

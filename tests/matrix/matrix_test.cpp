@@ -47,6 +47,29 @@ TEST(Matrix, MultipliesNonFiniteValuesAsIeeeArithmeticDoes) {
     const Matrix withInfinity(2, 2, "inf 1\n2 3\n");
     EXPECT_EQ((diagonal * withInfinity).Str(), "inf   1\r\nnan   3\r\n");
     EXPECT_EQ((withInfinity * diagonal).Str(), "inf   nan\r\n  2     3\r\n");
+    // The same for a diagonal large enough that its rows are taken as sparse.
+    const Matrix diagonal4(4, 4, "2 0 0 0\n0 3 0 0\n0 0 4 0\n0 0 0 5\n");
+    const Matrix withInfinity4(4, 4, "inf 1 1 1\n1 1 1 1\n1 1 1 1\n1 1 1 1\n");
+    EXPECT_EQ((withInfinity4 * diagonal4).Str().substr(0, 21), "inf   nan   nan   nan");
+}
+
+TEST(Matrix, ReadExpectedKeepsTheShapeOfAHugeTextButOnlyTheExpectedValues) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) {
+        text += "1\n";
+    }
+    const Matrix huge = Matrix::ReadExpected(2, 1, text);
+    EXPECT_EQ(NumRows(huge), 100000);
+    EXPECT_EQ(NumColumns(huge), 1);
+    EXPECT_EQ(huge.Values().size(), 2U);
+    EXPECT_EQ(huge.Element(1, 0), 1.0);
+    EXPECT_THROW(static_cast<void>(huge.Element(2, 0)), MatrixError);
+    EXPECT_THROW(static_cast<void>(huge.Str()), MatrixError);
+    EXPECT_THROW(static_cast<void>(huge * Matrix(1, 1, "1")), MatrixError);
+    // A word anywhere is still reported, as by the constructor.
+    EXPECT_THROW(static_cast<void>(Matrix::ReadExpected(2, 1, text + "x\n")), MatrixError);
+    // A text of the expected shape reads as the constructor reads it.
+    EXPECT_EQ(Matrix::ReadExpected(2, 2, "1 0.5\n0.5\n").Str(), Matrix(2, 2, "1 0.5\n0.5\n").Str());
 }
 
 TEST(Matrix, StrPadsDecimalsAndAlignsColumns) {
@@ -59,6 +82,10 @@ TEST(Matrix, StrPadsDecimalsAndAlignsColumns) {
         {"1234567.8900 2\n", "1234567.89   2.00\r\n"},
         {"1e21 1e-6 0.5\n", "1e+21   1e-06   0.5\r\n"},
         {"inf -inf nan\n", "inf   -inf   nan\r\n"},
+        // Beyond about 9e11 a double holds fewer than four decimals: the digits shown are the
+        // value's own (its shortest text is 52322186723123.85), never padding zeros.
+        {"52322186723123.8516 0.1234\n", "52322186723123.8516   0.1234\r\n"},
+        {"1682161773518482.25 2639.34\n", "1682161773518482.25   2639.34\r\n"},
         {"", ""},
     };
     for (const auto& c : cases) {

@@ -57,6 +57,10 @@ TEST(FormatWithMask, RoundsToFourDecimalsAndGroupsOnlyCovariances) {
         {21.9961, "21.9961", "21.9961"},
         {-0.00004, "0.0000", "0.0000"}, // rounds to zero: no minus sign
         {-0.00005001, "-0.0001", "-0.0001"},
+        // Near a tie the exact binary value decides: 0.00025 is a little above it, 0.00035 below.
+        {0.00025, "0.0003", "0.0003"},
+        {0.00035, "0.0003", "0.0003"},
+        {-0.000049999999999999996, "0.0000", "0.0000"}, // the slow path drops the sign too
         {999.99996, "1,000.0000", "1000.0000"},
         {1234.5, "1,234.5000", "1234.5000"},
         {-1234567.891, "-1,234,567.8910", "-1234567.8910"},

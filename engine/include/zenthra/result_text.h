@@ -3,6 +3,7 @@
 #include <zenthra/number_text.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,17 @@ private:
 // Every value in the default number-to-text conversion followed by five spaces; CR LF after
 // each row, the last one included.
 [[nodiscard]] std::string WriteWorkingText(const SquareArray& values);
+// The same text for the n by n diagonal matrix of these n values (zeros elsewhere), appended to
+// `out` without the n by n array.
+void AppendDiagonalWorkingText(std::string& out, std::span<const double> diagonal);
 
 // Every value formatted with the mask followed by three spaces; CR LF after each row.
 [[nodiscard]] std::string WriteResultText(const SquareArray& values, NumberMask mask);
+// The same text for n by n values given row by row, appended to `out`; with `unitDiagonal` the
+// diagonal is written as exactly 1 whatever the values hold there. Returns whether any value
+// written IsVeryLarge.
+bool AppendResultText(std::string& out, std::span<const double> values, std::int64_t n,
+                      NumberMask mask, bool unitDiagonal);
 
 // Reads a result text back as an n by n matrix and returns the matrix's Str, so the box shows
 // exactly the rounded values.

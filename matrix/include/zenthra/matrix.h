@@ -4,6 +4,7 @@
 #include "zenthra/matrix_export.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,28 @@ public:
     // Throws MatrixError when a token is not a number or the rows differ in length.
     Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns, std::string_view matrixString);
 
+    // The same, for a caller that refuses any other shape than the expected one: a text of more
+    // values than expected keeps its shape for that check but only the expected number of values
+    // (see ReadMatrixText), so that a huge text takes no more memory than the matrix expected.
+    // Element, Str and products of such a matrix throw MatrixError.
+    [[nodiscard]] static Matrix ReadExpected(std::int64_t numberOfRows,
+                                             std::int64_t numberOfColumns,
+                                             std::string_view matrixString);
+
+    // A matrix's memory is kept for the next one made on the same thread (no fresh memory, and
+    // no page faults, for a program that converts again and again).
+    ~Matrix();
+    Matrix(const Matrix& other) = default;
+    Matrix(Matrix&& other) noexcept = default;
+    Matrix& operator=(const Matrix& other) = default;
+    Matrix& operator=(Matrix&& other) noexcept = default;
+
     // The value at (rowIndex, columnIndex). Throws MatrixError outside the matrix.
     [[nodiscard]] double Element(std::int64_t rowIndex, std::int64_t columnIndex) const;
+
+    // All values at once, row by row, without a copy: rows * columns of them, unless the text
+    // held more than expected (see ReadExpected). Valid while the matrix lives unchanged.
+    [[nodiscard]] std::span<const double> Values() const noexcept { return values_; }
 
     // The ordinary product this * x; neither operand changes. Throws MatrixError when the
     // number of columns of this differs from the number of rows of x.
@@ -34,6 +55,9 @@ public:
     // as 0; magnitudes from 1e21 up or below 1e-5 are written with an exponent; infinities and
     // not-a-number values as inf, -inf and nan. An empty matrix gives an empty text.
     [[nodiscard]] std::string Str() const;
+    // The same text appended to `out`, with room for `spare` more characters reserved at once
+    // (for what the caller adds after it).
+    void AppendStr(std::string& out, std::size_t spare = 0) const;
 
     [[nodiscard]] std::int64_t rowCount() const noexcept { return rows_; }
     [[nodiscard]] std::int64_t columnCount() const noexcept { return columns_; }

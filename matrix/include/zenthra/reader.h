@@ -26,24 +26,34 @@ namespace zenthra {
 struct MatrixText {
     std::size_t rows = 0;
     std::size_t columns = 0;
-    std::vector<double> values; // rows * columns values, row by row
+    std::vector<double> values; // rows * columns values, row by row (or fewer, see below)
 };
 
-// Reads a whole text. Throws MatrixError, whose text names the place:
+// Reads a whole text. With `keepOnlyExpected` (and both expected sizes given), a text that holds
+// more values than expectedRows * expectedColumns is still read in full for its shape (rows and
+// columns as the text holds them, every token checked), but `values` keeps only the first
+// expected ones: such a text can never have the expected shape, so a caller that refuses it for
+// that needs no more, and a huge text takes no more memory than the matrix expected.
+// Throws MatrixError, whose text names the place:
 //   - `Row R, value V: "TOKEN" is not a number.` for a token outside the number grammar
 //     (control characters and bytes that are not UTF-8 are shown as \xNN; a long token is cut);
 //   - `Row R has A values, but row 1 has B. Every row needs the same number of values.` for the
 //     first row whose length differs from the first row's, unless the rows form a triangle.
 //     A word where a number should be is reported first, wherever it stands.
 // Rows and values are counted from 1 here, as a person counts them.
-// expectedRows and expectedColumns matter only for triangles (0 means no expectation).
+// Otherwise expectedRows and expectedColumns matter only for triangles (0: no expectation).
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT MatrixText ReadMatrixText(std::string_view text,
                                                               std::size_t expectedRows = 0,
-                                                              std::size_t expectedColumns = 0);
+                                                              std::size_t expectedColumns = 0,
+                                                              bool keepOnlyExpected = false);
 
 // The number of rows ReadMatrixText finds in the text: its lines that hold anything but blanks.
 // Reads no value and raises nothing, so it also counts the rows of a text that is not a matrix.
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT std::size_t CountRows(std::string_view text);
+
+// The length of the blank at text[i]: 1 for a space or a tab, 2 for the no-break space U+00A0
+// (UTF-8 C2 A0), 0 for anything else. The one definition of a blank between values.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::size_t BlankLength(std::string_view text, std::size_t i);
 
 // Parses one whole token as a number, or returns nothing when it is not one.
 //   number   := [+|-] (decimal | "inf" | "infinity" | "nan")       (words in any case)
