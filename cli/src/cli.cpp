@@ -42,21 +42,24 @@ values and any notes go to standard error, so the output reads back as a matrix.
 Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
 2 usage error, or a file or matrix that cannot be read.)";
 
-// Writes a text that uses LF or CR LF with the platform's line ends.
+// Writes a text that uses LF or CR LF with the platform's line ends, line by line from the text
+// itself (no converted copy of a large result).
 void WriteText(std::ostream& stream, std::string_view text) {
-    std::string converted;
-    converted.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue; // the LF that follows writes the line end
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return;
         }
-        if (text[i] == '\n') {
-            converted += kPlatformLineEnd;
+        stream.write(text.data(), static_cast<std::streamsize>(end));
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        if (text[end] == '\n' || crLf) {
+            stream << kPlatformLineEnd;
         } else {
-            converted += text[i];
+            stream.put('\r'); // a lone CR is no line end of ours
         }
+        text.remove_prefix(end + (crLf ? 2 : 1));
     }
-    stream.write(converted.data(), static_cast<std::streamsize>(converted.size()));
 }
 
 void WriteLine(std::ostream& stream, std::string_view line) {
@@ -81,23 +84,17 @@ std::string Shown(const Input& input) {
                              : ShownName(input.name) + " (" + input.option + ")";
 }
 
-// The engine lets the reader's error through without saying which text it was reading; read
-// them again in the engine's order to say which file the user must fix.
-std::string WhereUnreadable(const std::vector<Input>& inputs, const std::string& dimText) {
-    const std::optional<std::int64_t> n = ReadDimension(dimText);
-    if (!n) {
-        return "input";
-    }
+// The input whose text the engine could not read.
+const Input& InputOf(const std::vector<Input>& inputs, InputText text) {
+    const char* option = text == InputText::Correlation ? "--corr"
+                         : text == InputText::Covariance ? "--cov"
+                                                         : "--sd";
     for (const Input& input : inputs) {
-        const auto rows = static_cast<std::size_t>(*n);
-        const std::size_t columns = input.option == "--sd" ? 1 : rows;
-        try {
-            (void)ReadMatrixText(input.text, rows, columns);
-        } catch (const MatrixError&) {
-            return Shown(input);
+        if (input.option == option) {
+            return input;
         }
     }
-    return "input";
+    return inputs.front();
 }
 
 // Square roots of the covariance matrix's diagonal, one per line, in the default number text.
@@ -266,12 +263,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         }
     }
 
-    const std::string& matrixText = inputs.front().text;
+    // The texts move into the request: each file is held once.
     const bool dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
-    request.dimText = dimGiven ? options.dim : std::to_string(CountRows(matrixText));
-    (request.which == kCorrToCov ? request.corrText : request.covText) = matrixText;
+    request.dimText = dimGiven ? options.dim : std::to_string(CountRows(inputs.front().text));
+    (request.which == kCorrToCov ? request.corrText : request.covText) =
+        std::move(inputs.front().text);
     if (request.which == kCorrToCov) {
-        request.sdText = inputs[1].text;
+        request.sdText = std::move(inputs[1].text);
     }
 
     ConversionOutcome outcome;
@@ -281,8 +279,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         if (!outcome.refused() && !options.sdOut.empty()) {
             sdOutText = StandardDeviationText(request.covText, *ReadDimension(request.dimText));
         }
+    } catch (const UnreadableInput& error) {
+        return Fail(err, Shown(InputOf(inputs, error.input())) + ": " + error.what());
     } catch (const MatrixError& error) {
-        return Fail(err, WhereUnreadable(inputs, request.dimText) + ": " + error.what());
+        return Fail(err, Shown(inputs.front()) + ": " + error.what());
     }
     if (outcome.refused()) {
         WriteLine(err, outcome.message);

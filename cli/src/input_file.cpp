@@ -2,6 +2,7 @@
 
 #include "shown_name.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -26,13 +27,17 @@ fs::path PathOf(const std::string& name) {
 #endif
 }
 
-std::string ReadStream(std::istream& stream, const std::string& shownName) {
+// Reads to the end; `sizeHint` (a file's size) lets the text take its memory at once.
+std::string ReadStream(std::istream& stream, const std::string& shownName,
+                       std::size_t sizeHint = 0) {
     std::string text;
+    text.reserve(std::min(sizeHint, kMaxInputBytes) + 1);
     std::array<char, 64 * 1024> buffer{};
     while (stream) {
         stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const auto got = static_cast<std::size_t>(stream.gcount());
         if (text.size() + got > kMaxInputBytes) {
+            text = std::string(); // its memory goes before the message is made
             throw FileError(shownName + " is larger than " +
                             std::to_string(kMaxInputBytes / (1024u * 1024u)) +
                             " MiB; a matrix text is never that large.");
@@ -90,7 +95,8 @@ std::string ReadInput(const std::string& name, std::istream& in) {
                 "cannot read " + shownName + ": " +
                 (errno != 0 ? Reason(errno) : std::string("the file cannot be opened.")));
         }
-        text = ReadStream(file, shownName);
+        const std::uintmax_t size = fs::file_size(path, error);
+        text = ReadStream(file, shownName, error ? 0 : static_cast<std::size_t>(size));
     }
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (StartsWith(text, kUtf8Bom)) {
