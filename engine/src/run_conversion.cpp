@@ -1,6 +1,8 @@
 #include "conversions.h"
 #include "zenthra/engine.h"
 
+#include <zenthra/reader.h>
+
 #include <charconv>
 #include <cmath>
 
@@ -12,28 +14,30 @@ constexpr double kMinDimension = 2.0;
 constexpr double kMaxDimension = 100.0;
 constexpr std::size_t kMinDataCharacters = 2;
 
-bool IsSpace(std::string_view text, std::size_t i, std::size_t& length) {
+// The length of the white space at text[i]: a blank as the matrix reader knows it (space, tab,
+// no-break space), a line end, or one of the two other white-space controls (VT, FF); else 0.
+std::size_t SpaceLength(std::string_view text, std::size_t i) {
     const char c = text[i];
-    length = 1;
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-        return true;
+    if (c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+        return 1;
     }
-    length = 2; // the no-break space U+00A0
-    return static_cast<unsigned char>(c) == 0xC2 && i + 1 < text.size() &&
-           static_cast<unsigned char>(text[i + 1]) == 0xA0;
+    return BlankLength(text, i);
 }
 
 std::string_view Trim(std::string_view text) {
-    std::size_t length = 0;
-    while (!text.empty() && IsSpace(text, 0, length)) {
+    while (!text.empty()) {
+        const std::size_t length = SpaceLength(text, 0);
+        if (length == 0) {
+            break;
+        }
         text.remove_prefix(length);
     }
     while (!text.empty()) {
         const std::size_t last = text.size() - 1;
-        if (IsSpace(text, last, length)) {
+        if (SpaceLength(text, last) == 1) {
             text.remove_suffix(1);
-        } else if (last >= 1 && IsSpace(text, last - 1, length) && length == 2) {
-            text.remove_suffix(2);
+        } else if (last >= 1 && SpaceLength(text, last - 1) == 2) {
+            text.remove_suffix(2); // the no-break space's two bytes
         } else {
             break;
         }
