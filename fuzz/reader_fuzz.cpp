@@ -1,8 +1,11 @@
 // Any bytes, with any expected size from 0 to 101 in each direction, through the matrix reader and
-// back through Str. The reader may refuse a text only with the library's own error; a text it
-// accepts must survive Str and a second read value for value.
+// back through Str; and the same bytes through the table reader (the printed forms) as an n by n
+// matrix, a correlation matrix or n values. Either may refuse a text only with the library's own
+// error; a text one accepts must have rows x columns values and survive Str and a second read
+// value for value.
 #include <zenthra/matrix.h>
 #include <zenthra/reader.h>
+#include <zenthra/table.h>
 
 #include <cmath>
 #include <cstdint>
@@ -21,6 +24,38 @@ bool SameValue(double first, double second) {
 
 } // namespace
 
+// The accepted text's values survive Str and a second read.
+void CheckStrReadsBack(const zenthra::MatrixText& read, const zenthra::Matrix& matrix) {
+    const zenthra::MatrixText again = zenthra::ReadMatrixText(matrix.Str());
+    if (again.rows != read.rows || (read.rows != 0 && again.columns != read.columns)) {
+        std::abort();
+    }
+    for (std::size_t i = 0; i < again.values.size(); ++i) {
+        if (!SameValue(again.values[i], read.values[i])) {
+            std::abort();
+        }
+    }
+}
+
+void CheckTable(std::string_view text, std::size_t n, zenthra::TableKind kind) {
+    zenthra::TableReading reading;
+    try {
+        reading = zenthra::ReadTable(text, n, kind);
+    } catch (const zenthra::MatrixError&) {
+        return;
+    }
+    const zenthra::MatrixText& read = reading.matrix;
+    const std::size_t columns = kind == zenthra::TableKind::Vector ? 1 : n;
+    if (read.rows != n || read.columns != columns) {
+        return; // another shape: the caller refuses it, and only its shape was kept
+    }
+    if (read.values.size() != read.rows * read.columns) {
+        std::abort();
+    }
+    zenthra::MatrixText copy = read;
+    CheckStrReadsBack(read, zenthra::Matrix::Of(std::move(copy)));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) {
         return 0;
@@ -28,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t rows = data[0] % 102;
     const std::size_t columns = data[1] % 102;
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+    if (rows > 0) {
+        CheckTable(text, rows, static_cast<zenthra::TableKind>(columns % 3));
+    }
     zenthra::MatrixText read;
     try {
         read = zenthra::ReadMatrixText(text, rows, columns);
@@ -43,14 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static_cast<std::size_t>(zenthra::NumColumns(matrix)) != read.columns) {
         std::abort();
     }
-    const zenthra::MatrixText again = zenthra::ReadMatrixText(matrix.Str());
-    if (again.rows != read.rows || (read.rows != 0 && again.columns != read.columns)) {
-        std::abort();
-    }
-    for (std::size_t i = 0; i < again.values.size(); ++i) {
-        if (!SameValue(again.values[i], read.values[i])) {
-            std::abort();
-        }
-    }
+    CheckStrReadsBack(read, matrix);
     return 0;
 }

@@ -17,7 +17,7 @@ for target in reader conversion; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   # New inputs go to the first folder, so the checked-in seeds stay as they are.
   build-fuzz/bin/${target}_fuzz \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 -print_final_stats=1 \
     -artifact_prefix="$work/$target/artifacts/" \
     "$work/$target/corpus" "fuzz/corpus/$target"
 done

@@ -3,6 +3,7 @@
 #include "file_identity.h"
 #include "input_file.h"
 #include "output_file.h"
+#include "output_format.h"
 #include "shown_name.h"
 
 #include <zenthra/engine.h>
@@ -10,6 +11,7 @@
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
 #include <zenthra/result_text.h>
+#include <zenthra/table.h>
 #include <zenthra/version.h>
 
 #include <CLI/CLI.hpp>
@@ -26,18 +28,32 @@ namespace {
 constexpr const char* kProgram = "zenthra-cli";
 
 constexpr const char* kFooter =
-    R"(Matrix files hold one row per line, values separated by spaces or tabs; a lower or upper
-triangle is read as the symmetric matrix it prints. Standard deviations stand one per line.
-Without --dim the dimension is the number of rows in the matrix file. FILE "-" is standard
-input (for one file at most). Every value of the result is rounded to four decimals.
+    R"(Matrix files hold one row per line, values separated by spaces or tabs. Tables as papers and
+spreadsheets print them are read too:
+  labels       a first row and a first column of names are set aside
+                 (tab-separated cells may hold spaces)     "\tA\tB\nA\t1\t.5\nB\t.5\t1"
+  triangles    a lower or upper triangle of 3 or more rows  "1 / .45 1 / .32 .51 1"
+  diagonal     a correlation triangle's diagonal may be a dash or left out
+                                                            "- / .45 - / .32 .51 -",  ".45 / .32 .51"
+  signs, marks a minus printed as U+2212 or an en dash, and *, **, ***, daggers after a number
+                                                            "-.32*" "−.32**"
+  one line     standard deviations on one line              "5.43 3.77 2.98"
+Anything else is refused with a message naming the row and the value; never guessed. Two rows
+are never a triangle (type a 2 by 2 matrix in full), and a correlation triangle must have 1 on
+its diagonal. When a text was read through one of these forms, a note on standard error says so.
+Without --dim the dimension is the size of the matrix in the file. FILE "-" is standard input
+(for one file at most). Every value of the result is rounded to four decimals.
 
 Examples:
   zenthra-cli corr2cov --corr corr.txt --sd sd.txt > cov.txt
   zenthra-cli cov2corr --cov cov.txt --sd-out sd.txt > corr.txt
   zenthra-cli cov2corr --cov - --dim 3 < cov.txt
+  zenthra-cli cov2corr --cov table.tsv --format tsv > corr.tsv
 
 Standard output holds the result matrix alone, every line ended; the warning about very large
-values and any notes go to standard error, so the output reads back as a matrix.
+values and any notes go to standard error, so the output reads back as a matrix. With
+--format tsv or csv every value has four decimals, and labels read with the input head the rows
+and the columns.
 
 Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
 2 usage error, or a file or matrix that cannot be read.)";
@@ -86,7 +102,7 @@ std::string Shown(const Input& input) {
 
 // The input whose text the engine could not read.
 const Input& InputOf(const std::vector<Input>& inputs, InputText text) {
-    const char* option = text == InputText::Correlation ? "--corr"
+    const char* option = text == InputText::Correlation  ? "--corr"
                          : text == InputText::Covariance ? "--cov"
                                                          : "--sd";
     for (const Input& input : inputs) {
@@ -97,16 +113,15 @@ const Input& InputOf(const std::vector<Input>& inputs, InputText text) {
     return inputs.front();
 }
 
-// Square roots of the covariance matrix's diagonal, one per line, in the default number text.
-std::string StandardDeviationText(const std::string& covText, std::int64_t n) {
+// Square roots of the covariance matrix's diagonal, read as the engine read it.
+std::vector<double> StandardDeviations(const std::string& covText, std::int64_t n) {
     const auto size = static_cast<std::size_t>(n);
-    const MatrixText covariance = ReadMatrixText(covText, size, size);
-    std::string text;
+    const TableReading covariance = ReadTable(covText, size, TableKind::Matrix);
+    std::vector<double> deviations;
     for (std::size_t i = 0; i < size; ++i) {
-        AppendDefaultNumberText(text, std::sqrt(covariance.values[i * size + i]));
-        text += kPlatformLineEnd;
+        deviations.push_back(std::sqrt(covariance.matrix.values[i * size + i]));
     }
-    return text;
+    return deviations;
 }
 
 // Exit code 0 only when everything written to `out` has reached it.
@@ -152,12 +167,26 @@ bool HoldsNonFiniteValue(std::string_view resultText) {
 }
 
 struct Options {
+    std::string format = "text";
     std::string corr;
     std::string sd;
     std::string cov;
     std::string dim;
     std::string sdOut;
 };
+
+void AddFormatOption(CLI::App& subcommand, std::string& format) {
+    subcommand
+        .add_option("--format", format,
+                    "text (as the window shows it, the default), tsv or csv (every value with four "
+                    "decimals, labels as header row and first column); --sd-out follows it")
+        ->check(CLI::IsMember({"text", "tsv", "csv"}))
+        ->type_name("FORMAT");
+}
+
+Format FormatNamed(const std::string& name) {
+    return name == "tsv" ? Format::Tsv : name == "csv" ? Format::Csv : Format::Text;
+}
 
 } // namespace
 
@@ -181,6 +210,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         ->required()
         ->type_name("FILE");
     corr2cov->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    AddFormatOption(*corr2cov, options.format);
     corr2cov->footer(kFooter);
 
     CLI::App* cov2corr = app.add_subcommand("cov2corr", "Covariance matrix to correlation matrix");
@@ -192,6 +222,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         ->add_option("--sd-out", options.sdOut,
                      "Also write the standard deviations (square roots of the diagonal) here")
         ->type_name("FILE");
+    AddFormatOption(*cov2corr, options.format);
     cov2corr->footer(kFooter);
 
     // CLI11 would only say that a subcommand is required.
@@ -265,7 +296,11 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
     // The texts move into the request: each file is held once.
     const bool dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
-    request.dimText = dimGiven ? options.dim : std::to_string(CountRows(inputs.front().text));
+    request.dimText = dimGiven
+                          ? options.dim
+                          : std::to_string(TableSize(inputs.front().text,
+                                                     corr2cov->parsed() ? TableKind::Correlation
+                                                                        : TableKind::Matrix));
     (request.which == kCorrToCov ? request.corrText : request.covText) =
         std::move(inputs.front().text);
     if (request.which == kCorrToCov) {
@@ -273,11 +308,11 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
 
     ConversionOutcome outcome;
-    std::string sdOutText;
+    std::vector<double> deviations;
     try {
         outcome = RunConversion(request);
         if (!outcome.refused() && !options.sdOut.empty()) {
-            sdOutText = StandardDeviationText(request.covText, *ReadDimension(request.dimText));
+            deviations = StandardDeviations(request.covText, *ReadDimension(request.dimText));
         }
     } catch (const UnreadableInput& error) {
         return Fail(err, Shown(InputOf(inputs, error.input())) + ": " + error.what());
@@ -296,8 +331,15 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return kExitRefused;
     }
 
+    const Format format = FormatNamed(options.format);
     const SplitResult result = SplitWarning(outcome.resultText);
-    WriteText(out, result.matrix);
+    WriteText(out, MatrixOutput(result.matrix, outcome.labels, format));
+    for (const InputReading& reading : outcome.readings) {
+        // Read through a printed form: a script should know what was taken for what.
+        const Input& input = InputOf(inputs, reading.input);
+        WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) +
+                           " was read as printed: " + FormsDescription(reading.forms) + ".");
+    }
     if (result.warned) {
         WriteLine(err, std::string(kProgram) + ": warning: " + std::string(kVeryLargeWarning));
     }
@@ -312,7 +354,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return code;
     }
     try {
-        WriteOutput(options.sdOut, sdOutText);
+        std::ostringstream sdOutText; // with the system's line ends, as standard output
+        WriteText(sdOutText, DeviationsOutput(deviations, outcome.labels, format));
+        WriteOutput(options.sdOut, sdOutText.str());
     } catch (const FileError& error) {
         return Fail(err, error.what());
     }

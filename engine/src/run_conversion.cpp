@@ -2,6 +2,7 @@
 #include "zenthra/engine.h"
 
 #include <zenthra/reader.h>
+#include <zenthra/table.h>
 
 #include <charconv>
 #include <cmath>
@@ -87,22 +88,34 @@ ConversionOutcome Refuse(std::string_view message, FocusBox focus) {
     return outcome;
 }
 
-ConversionOutcome Result(ResultBox box, std::string text) {
-    ConversionOutcome outcome;
-    outcome.resultBox = box;
-    outcome.resultText = std::move(text);
-    return outcome;
+// The result, with what the inputs were read as.
+ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text) {
+    read.resultBox = box;
+    read.resultText = std::move(text);
+    return read;
 }
 
-// Reads one of the request's texts, saying which one when the library cannot.
-Matrix ReadInput(InputText input, std::int64_t rows, std::int64_t columns,
-                 const std::string& text) {
+// Reads one of the request's texts as the table it is expected to be (n by n, or n values),
+// saying which text it was when the library cannot, and noting the printed forms it met and
+// the labels it carried in `outcome`.
+Matrix ReadInput(InputText input, std::int64_t n, TableKind kind, const std::string& text,
+                 ConversionOutcome& outcome) {
+    TableReading reading;
     try {
-        // Only a matrix of the expected shape goes on: no need to keep more values than that.
-        return Matrix::ReadExpected(rows, columns, text);
+        reading = ReadTable(text, static_cast<std::size_t>(n), kind);
     } catch (const MatrixError& error) {
         throw UnreadableInput(input, error);
     }
+    if (reading.forms != 0) {
+        outcome.readings.push_back({input, reading.forms});
+    }
+    const auto size = static_cast<std::size_t>(n);
+    for (auto* labels : {&reading.columnLabels, &reading.rowLabels}) {
+        if (outcome.labels.empty() && kind != TableKind::Vector && labels->size() == size) {
+            outcome.labels = std::move(*labels);
+        }
+    }
+    return Matrix::Of(std::move(reading.matrix));
 }
 
 bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
@@ -113,29 +126,35 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     if (!HasCharacters(request.corrText, kMinDataCharacters)) {
         return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
     }
-    const Matrix correlation = ReadInput(InputText::Correlation, n, n, request.corrText);
+    ConversionOutcome read;
+    const Matrix correlation =
+        ReadInput(InputText::Correlation, n, TableKind::Correlation, request.corrText, read);
     if (!HasShape(correlation, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
     if (!HasCharacters(request.sdText, kMinDataCharacters)) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
     }
-    const Matrix deviations = ReadInput(InputText::StandardDeviations, n, 1, request.sdText);
+    const Matrix deviations =
+        ReadInput(InputText::StandardDeviations, n, TableKind::Vector, request.sdText, read);
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
-    return Result(ResultBox::covFld, CorrelationToCovariance(correlation, deviations, n));
+    return Result(std::move(read), ResultBox::covFld,
+                  CorrelationToCovariance(correlation, deviations, n));
 }
 
 ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
     if (!HasCharacters(request.covText, kMinDataCharacters)) {
         return Refuse(messages::kNoCovariance, FocusBox::covFld);
     }
-    const Matrix covariance = ReadInput(InputText::Covariance, n, n, request.covText);
+    ConversionOutcome read;
+    const Matrix covariance =
+        ReadInput(InputText::Covariance, n, TableKind::Matrix, request.covText, read);
     if (!HasShape(covariance, n, n)) {
         return Refuse(messages::kCovarianceShape, FocusBox::None);
     }
-    return Result(ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
+    return Result(std::move(read), ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
 }
 
 } // namespace

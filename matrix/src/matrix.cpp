@@ -53,6 +53,11 @@ Matrix Matrix::ReadExpected(std::int64_t numberOfRows, std::int64_t numberOfColu
             std::move(read.values)};
 }
 
+Matrix Matrix::Of(MatrixText&& read) {
+    return {static_cast<std::int64_t>(read.rows), static_cast<std::int64_t>(read.columns),
+            std::move(read.values)};
+}
+
 Matrix::Matrix(std::int64_t rows, std::int64_t columns, std::vector<double> values)
     : rows_(rows), columns_(columns), values_(std::move(values)) {}
 

@@ -140,9 +140,10 @@ MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
     if (differingRow != 0) {
         const std::size_t n = expectedRows;
         std::vector<double> full;
-        if (n >= 2 && expectedColumns == n && rows == n &&
+        if (n >= 3 && expectedColumns == n && rows == n &&
             FillTriangle(lengths, matrix.values, n, full)) {
             matrix.columns = n;
+            matrix.triangle = true;
             detail::ReturnValues(std::move(matrix.values));
             matrix.values = std::move(full);
         } else {

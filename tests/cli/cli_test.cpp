@@ -148,7 +148,7 @@ TEST_F(CliTest, RefusedRequestsPrintTheirMessageAndExitOne) {
         {{"cov2corr", "--cov", File("short.txt", "4"), "--dim", "2"}, m::kNoCovariance},
         {{"cov2corr", "--cov", File("wide.txt", "1 2 3\n4 5 6\n")}, m::kCovarianceShape},
         {{"corr2cov", "--corr", corr, "--sd", corr}, m::kStandardDeviationShape},
-        {{"corr2cov", "--corr", corr, "--sd", File("sd-one-line.txt", "5.43 3.77 2.98\n")},
+        {{"corr2cov", "--corr", corr, "--sd", File("sd-one-line.txt", "5.43 3.77 2.98 1.5\n")},
          m::kStandardDeviationShape},
         {{"corr2cov", "--corr", corr, "--sd", File("sd-empty.txt", "")}, m::kNoStandardDeviations},
         {{"corr2cov", "--corr", corr, "--sd", File("sd.txt", kExample2Sd), "--dim", "4"},
@@ -251,6 +251,77 @@ TEST_F(CliTest, VeryLargeCovariancesGiveDataOnStandardOutputAndTheWarningOnStand
     const Outcome back = Run({"cov2corr", "--cov", "-"}, outcome.out);
     EXPECT_EQ(back.code, kExitSuccess) << back.err;
     EXPECT_EQ(back.out, Lines({"1   0", "0   1"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CliTest, PrintedTablesConvertAsThePlainMatrixWithANotePerInput) {
+    const Outcome plain =
+        Run({"corr2cov", "--corr", File("plain.txt", "1 .45 -.32\n.45 1 .51\n-.32 .51 1\n"), "--sd",
+             File("sd.txt", "2\n3\n4\n")});
+    ASSERT_EQ(plain.code, kExitSuccess) << plain.err;
+    // An APA table: starred lower triangle without its diagonal, a printed minus; the deviations
+    // on one line. Without --dim the dimension is the table's, three.
+    const Outcome printed =
+        Run({"corr2cov", "--corr", File("apa.txt", ".45**\n\xE2\x88\x92.32*\t.51***\n"), "--sd",
+             File("sd-line.txt", "2 3 4\n")});
+    EXPECT_EQ(printed.code, kExitSuccess) << printed.err;
+    EXPECT_EQ(printed.out, plain.out);
+    EXPECT_NE(printed.err.find("apa.txt\" (--corr) was read as printed: a triangle, filled in by "
+                               "symmetry; a missing or dashed diagonal taken as 1; significance "
+                               "marks dropped;"),
+              std::string::npos)
+        << printed.err;
+    EXPECT_NE(printed.err.find("sd-line.txt\" (--sd) was read as printed: values on one line"),
+              std::string::npos)
+        << printed.err;
+}
+
+TEST_F(CliTest, SilentMisreadingsOfBeforeAreRefused) {
+    // A 2 by 2 matrix missing a value is no triangle.
+    const Outcome missing = Run(
+        {"corr2cov", "--corr", File("corr.txt", "1 0.5\n0.5\n"), "--sd", File("sd.txt", "2\n3\n")});
+    EXPECT_EQ(missing.code, kExitFailure);
+    EXPECT_NE(missing.err.find("Row 2 has 1 value, but row 1 has 2"), std::string::npos);
+    // A triangle without its diagonal with one deviation fewer: three variables, two deviations.
+    const Outcome fewer = Run({"corr2cov", "--corr", File("nodiag.txt", ".45\n.32 .51\n"), "--sd",
+                               File("sd2.txt", "2\n3\n")});
+    EXPECT_EQ(fewer.code, kExitRefused);
+    EXPECT_EQ(fewer.out, "");
+    // Row numbers pasted with a triangle.
+    const Outcome numbered =
+        Run({"corr2cov", "--corr", File("numbered.txt", "1.\n2. .45\n3. .32 .51\n"), "--sd",
+             File("sd3.txt", "2\n3\n4\n")});
+    EXPECT_EQ(numbered.code, kExitFailure);
+    EXPECT_NE(numbered.err.find("on the diagonal, but a correlation matrix has 1 there"),
+              std::string::npos)
+        << numbered.err;
+}
+
+TEST_F(CliTest, TsvAndCsvCarryTheLabelsAndFourDecimalsForTheNextTool) {
+    const std::string cov = File("cov.tsv", "\tAnxiety\tDepression\tStress\n"
+                                            "Anxiety\t4\t2.7\t-2.56\n"
+                                            "Depression\t2.7\t9\t6.12\n"
+                                            "Stress\t-2.56\t6.12\t16\n");
+    const std::string sd = Path("sd.tsv");
+    const Outcome tsv = Run({"cov2corr", "--cov", cov, "--format", "tsv", "--sd-out", sd});
+    ASSERT_EQ(tsv.code, kExitSuccess) << tsv.err;
+    EXPECT_EQ(tsv.out,
+              Lines({"\tAnxiety\tDepression\tStress", "Anxiety\t1.0000\t0.4500\t-0.3200",
+                     "Depression\t0.4500\t1.0000\t0.5100", "Stress\t-0.3200\t0.5100\t1.0000"}));
+    EXPECT_EQ(Read(sd), Lines({"Anxiety\t2", "Depression\t3", "Stress\t4"}));
+
+    // Both read back, labels and all, to the covariances.
+    const Outcome back = Run({"corr2cov", "--corr", "-", "--sd", sd, "--format", "csv"}, tsv.out);
+    ASSERT_EQ(back.code, kExitSuccess) << back.err;
+    EXPECT_EQ(back.out,
+              Lines({",Anxiety,Depression,Stress", "Anxiety,4.0000,2.7000,-2.5600",
+                     "Depression,2.7000,9.0000,6.1200", "Stress,-2.5600,6.1200,16.0000"}));
+
+    const Outcome unknown = Run({"cov2corr", "--cov", cov, "--format", "xml"});
+    EXPECT_EQ(unknown.code, kExitFailure);
 }
 
 } // namespace

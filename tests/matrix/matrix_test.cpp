@@ -69,7 +69,8 @@ TEST(Matrix, ReadExpectedKeepsTheShapeOfAHugeTextButOnlyTheExpectedValues) {
     // A word anywhere is still reported, as by the constructor.
     EXPECT_THROW(static_cast<void>(Matrix::ReadExpected(2, 1, text + "x\n")), MatrixError);
     // A text of the expected shape reads as the constructor reads it.
-    EXPECT_EQ(Matrix::ReadExpected(2, 2, "1 0.5\n0.5\n").Str(), Matrix(2, 2, "1 0.5\n0.5\n").Str());
+    EXPECT_EQ(Matrix::ReadExpected(3, 3, "1\n.5 1\n.2 .3 1\n").Str(),
+              Matrix(3, 3, "1\n.5 1\n.2 .3 1\n").Str());
 }
 
 TEST(Matrix, StrPadsDecimalsAndAlignsColumns) {
@@ -116,8 +117,10 @@ TEST(Matrix, ReadsLowerAndUpperTrianglesAsTheSymmetricMatrix) {
         const char* text;
         const char* str;
     } cases[] = {
-        {2, "1\r\n0.5 1\r\n", "1.0   0.5\r\n0.5   1.0\r\n"},
-        {2, "1 0.5\r\n    1\r\n", "1.0   0.5\r\n0.5   1.0\r\n"},
+        {3, "1\r\n0.5 1\r\n0.2 0.3 1\r\n",
+         "1.0   0.5   0.2\r\n0.5   1.0   0.3\r\n0.2   0.3   1.0\r\n"},
+        {3, "1 0.5 0.2\r\n    1 0.3\r\n        1\r\n",
+         "1.0   0.5   0.2\r\n0.5   1.0   0.3\r\n0.2   0.3   1.0\r\n"},
         {4, "1\n.1 1\n.2 .3 1\n.4 .5 .6 1\n",
          "1.0   0.1   0.2   0.4\r\n0.1   1.0   0.3   0.5\r\n0.2   0.3   1.0   0.6\r\n"
          "0.4   0.5   0.6   1.0\r\n"},
@@ -142,16 +145,14 @@ TEST(Matrix, RefusesRaggedTextsThatAreNoTriangle) {
     } cases[] = {
         {3, "1\n2 1\n3 4 1 5\n"}, // one value too many in the last row
         {3, "1\n2 1\n"},          // a triangle of 2 rows where 3 were expected
-        {2, "1\n2 1\n"},          // ... fine at 2, but not read as 3 by 3:
         {4, "1\n2 1\n3 4 1\n"},   // too few rows
         {3, "1 2 3\n1\n4 5\n"},   // neither lower nor upper
+        // Two rows are never a triangle: a 2 by 2 matrix with a value missing would read as one.
+        {2, "1\n2 1\n"},
+        {2, "1 0.5\n0.5\n"},
+        {2, "4 3\n3\n"},
     };
     for (const auto& c : cases) {
-        if (c.n == 2) {
-            EXPECT_EQ(NumRows(Matrix(2, 2, c.text)), 2); // the control case
-            EXPECT_THROW(static_cast<void>(Matrix(3, 3, c.text)), MatrixError) << c.text;
-            continue;
-        }
         EXPECT_THROW(static_cast<void>(Matrix(c.n, c.n, c.text)), MatrixError) << c.text;
     }
     // Without an n by n expectation a triangle is just ragged.

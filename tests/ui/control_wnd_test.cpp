@@ -332,7 +332,7 @@ private slots:
             << 1 << "2"
             << "1 0\n0 1"
             << ""
-            << "1 2" << Q(messages::kStandardDeviationShape) << "sdFld";
+            << "1 2 3" << Q(messages::kStandardDeviationShape) << "sdFld";
         QTest::newRow("no covariance") << 2 << "2"
                                        << "x"
                                        << ""
@@ -411,8 +411,8 @@ private slots:
                                      << "corrFld";
         QTest::newRow("deviations") << 1 << "1 0.5\n0.5 1"
                                     << "kept"
-                                    << "SD\n1\n2"
-                                    << "Standard deviations, row 1, value 1: \"SD\" is not a "
+                                    << "1\nSD"
+                                    << "Standard deviations, row 2, value 1: \"SD\" is not a "
                                        "number."
                                     << "sdFld";
         QTest::newRow("covariance") << 2 << "kept"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zenthra {
 
@@ -25,6 +26,17 @@ struct ConversionRequest {
 enum class FocusBox { None, dimFld, corrFld, covFld };
 enum class ResultBox { None, covFld, corrFld };
 
+// The texts of a request that are read as matrices.
+enum class InputText { Correlation, Covariance, StandardDeviations };
+
+// A text that was read through one of the forms papers and spreadsheets print (a triangle,
+// labels, a filled-in diagonal, significance marks, a printed minus, one line of values), as
+// zenthra::TableForm bits.
+struct InputReading {
+    InputText input = InputText::Correlation;
+    unsigned forms = 0;
+};
+
 // Exactly one form is filled: a message (with the box to focus once it is closed), or the new
 // whole text of one result box.
 struct ConversionOutcome {
@@ -32,6 +44,11 @@ struct ConversionOutcome {
     FocusBox focusBox = FocusBox::None;
     ResultBox resultBox = ResultBox::None;
     std::string resultText; // rows end with CR LF
+
+    // With a result: the variables' names, when an input carried them as labels (n of them),
+    // and the inputs that were read through a printed form.
+    std::vector<std::string> labels;
+    std::vector<InputReading> readings;
 
     [[nodiscard]] bool refused() const noexcept { return !message.empty(); }
 };
@@ -55,9 +72,6 @@ inline constexpr std::string_view kCovarianceShape =
     "Check data. Number of rows and columns do not match the dimension specified for the "
     "covariance matrix.";
 } // namespace messages
-
-// The texts of a request that are read as matrices.
-enum class InputText { Correlation, Covariance, StandardDeviations };
 
 // What the person typing calls that text: "Correlation matrix", "Covariance matrix",
 // "Standard deviations".

@@ -2,6 +2,7 @@
 
 #include "zenthra/matrix_error.h"
 #include "zenthra/matrix_export.h"
+#include "zenthra/reader.h"
 
 #include <cstdint>
 #include <span>
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] static Matrix ReadExpected(std::int64_t numberOfRows,
                                              std::int64_t numberOfColumns,
                                              std::string_view matrixString);
+
+    // The matrix a reader produced (ReadMatrixText, ReadTable), taking over its values.
+    [[nodiscard]] static Matrix Of(MatrixText&& read);
 
     // A matrix's memory is kept for the next one made on the same thread (no fresh memory, and
     // no page faults, for a program that converts again and again).

@@ -18,15 +18,17 @@ namespace zenthra {
 //     the first and after the last value of a line are ignored.
 //   - A value is one number (see ParseNumber). Anything else between blanks is an error.
 //   - Every row must hold the same number of values, except for a triangle: when the caller
-//     expects n by n (n >= 2) and the text holds exactly n rows of 1, 2, ..., n values (lower
+//     expects n by n (n >= 3) and the text holds exactly n rows of 1, 2, ..., n values (lower
 //     triangle) or n, n - 1, ..., 1 values (upper triangle), the other half is filled by symmetry
-//     and the matrix is n by n.
+//     and the matrix is n by n. Two rows are never a triangle: "1 0.5 / 0.5" is a 2 by 2 matrix
+//     with a value missing far more often than a triangle, so it is refused as ragged.
 //
 // Runs in time linear in the length of the text, whatever its bytes.
 struct MatrixText {
     std::size_t rows = 0;
     std::size_t columns = 0;
     std::vector<double> values; // rows * columns values, row by row (or fewer, see below)
+    bool triangle = false;      // read from a lower or upper triangle
 };
 
 // Reads a whole text. With `keepOnlyExpected` (and both expected sizes given), a text that holds

@@ -1,0 +1,112 @@
+#include "output_format.h"
+
+#include <zenthra/number_text.h>
+#include <zenthra/reader.h>
+#include <zenthra/table.h>
+
+namespace zenthra::cli {
+
+namespace {
+
+char Separator(Format format) {
+    return format == Format::Csv ? ',' : '\t';
+}
+
+// A cell as the format needs it: csv quotes a cell that holds its separator, a quote or a line
+// end; tsv cannot hold a tab or a line end in a cell, so those become spaces.
+std::string Cell(std::string_view text, Format format) {
+    std::string cell(text);
+    if (format == Format::Csv) {
+        if (cell.find_first_of(",\"\r\n") != std::string::npos) {
+            std::string quoted = "\"";
+            for (const char c : cell) {
+                quoted += c;
+                if (c == '"') {
+                    quoted += '"';
+                }
+            }
+            return quoted + "\"";
+        }
+        return cell;
+    }
+    for (char& c : cell) {
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return cell;
+}
+
+} // namespace
+
+std::string MatrixOutput(std::string_view shown, const std::vector<std::string>& labels,
+                         Format format) {
+    if (format == Format::Text) {
+        return std::string(shown);
+    }
+    const MatrixText matrix = ReadMatrixText(shown);
+    const bool labelled = labels.size() == matrix.columns && labels.size() == matrix.rows;
+    const char separator = Separator(format);
+    std::string out;
+    if (labelled) {
+        for (const std::string& label : labels) {
+            out += separator;
+            out += Cell(label, format);
+        }
+        out += '\n';
+    }
+    for (std::size_t row = 0; row < matrix.rows; ++row) {
+        if (labelled) {
+            out += Cell(labels[row], format);
+            out += separator;
+        }
+        for (std::size_t column = 0; column < matrix.columns; ++column) {
+            if (column > 0) {
+                out += separator;
+            }
+            AppendWithMask(out, matrix.values[row * matrix.columns + column],
+                           NumberMask::Correlation); // four decimals, no grouping commas
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string DeviationsOutput(const std::vector<double>& deviations,
+                             const std::vector<std::string>& labels, Format format) {
+    const bool labelled = format != Format::Text && labels.size() == deviations.size();
+    std::string out;
+    for (std::size_t i = 0; i < deviations.size(); ++i) {
+        if (labelled) {
+            out += Cell(labels[i], format);
+            out += Separator(format);
+        }
+        AppendDefaultNumberText(out, deviations[i]);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string FormsDescription(unsigned forms) {
+    const struct {
+        unsigned form;
+        const char* words;
+    } parts[] = {
+        {kTriangle, "a triangle, filled in by symmetry"},
+        {kLabels, "labels set aside"},
+        {kDiagonalFilled, "a missing or dashed diagonal taken as 1"},
+        {kMarksDropped, "significance marks dropped"},
+        {kPrintedMinus, "printed minus signs (\xE2\x88\x92, \xE2\x80\x93) read as minus"},
+        {kOneLine, "values on one line, one per variable"},
+    };
+    std::string description;
+    for (const auto& part : parts) {
+        if ((forms & part.form) != 0) {
+            description += description.empty() ? "" : "; ";
+            description += part.words;
+        }
+    }
+    return description;
+}
+
+} // namespace zenthra::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zenthra::cli {
+
+// How zenthra-cli writes its matrices: as the window shows them, or as cells for the next tool.
+enum class Format { Text, Tsv, Csv };
+
+// The result matrix in the format, every line ended by LF. `shown` is the matrix as the window
+// shows it (the engine's text without its warning). Text is `shown` itself; tsv and csv hold every
+// value with four decimals and no grouping commas, and, when `labels` names the n variables, a
+// header row (with an empty corner) and a first column of them.
+std::string MatrixOutput(std::string_view shown, const std::vector<std::string>& labels,
+                         Format format);
+
+// Standard deviations, one per line in the default number text (exact, so that they convert back
+// to the same covariances); tsv and csv put each one's label first when there are labels.
+std::string DeviationsOutput(const std::vector<double>& deviations,
+                             const std::vector<std::string>& labels, Format format);
+
+// What a zenthra::TableForm bit set says a text was read as, for a note: "a triangle, filled in by
+// symmetry; labels set aside".
+std::string FormsDescription(unsigned forms);
+
+} // namespace zenthra::cli
