@@ -130,6 +130,29 @@ private slots:
         QCOMPARE(w->corrFld->toPlainText(), kCorrelationResult);
     }
 
+    void tablesAsPapersAndSpreadsheetsPrintThemConvertLikeThePlainMatrix() {
+        WhichGuard guard;
+        Module1::which = 1;
+        w->dimFld->setText(QStringLiteral("3"));
+        w->sdFld->setPlainText(QStringLiteral("2 3 4"));
+        MessageCatcher catcher;
+        QStringList results;
+        for (const QString& corr :
+             {QStringLiteral("1 .45 -.32\n.45 1 .51\n-.32 .51 1"),
+              QStringLiteral("\tAnxiety\tDepression\tStress\nAnxiety\t1\t.45\t-.32\n"
+                             "Depression\t.45\t1\t.51\nStress\t-.32\t.51\t1"),
+              QStringLiteral(".45**\n\u2212.32*\t.51***")}) {
+            w->corrFld->setPlainText(corr);
+            QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
+            results << w->covFld->toPlainText();
+        }
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[1], results[0]);
+        QCOMPARE(results[2], results[0]);
+        QVERIFY(results[0].startsWith(QStringLiteral(" 4.00   2.70   -2.56\n")));
+    }
+
     void dropTakesThePlainTextToo() {
         QMimeData data;
         data.setHtml(HtmlTableOf(QStringLiteral("4\t3\n3\t9")));
