@@ -45,7 +45,8 @@ std::optional<double> PrintedNumber(std::string_view token, unsigned& forms) {
         if (token.starts_with(minus) && token.size() > minus.size()) {
             const char next = token[minus.size()];
             if ((next >= '0' && next <= '9') || next == '.') {
-                body = "-" + std::string(token.substr(minus.size()));
+                body.assign(1, '-'); // appended, not "-" + ...: GCC 12 warns falsely on that
+                body.append(token.substr(minus.size()));
                 met |= kPrintedMinus;
             }
         }
