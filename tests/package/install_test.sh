@@ -17,11 +17,16 @@ fail() { echo "install test: $*" >&2; exit 1; }
 # before it is matched, since `cmd | grep -q` under pipefail fails when grep's early exit kills
 # the writer, and every wait is for a condition, bounded by a generous count.
 check_pictures() {
-  local program=$1
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  local program=$1 attempt code
+  # A virtual X server on a loaded machine now and then fails to start or to take the program's
+  # connection; that is tried again (and said), while a program that never shows its window
+  # fails every attempt.
+  for attempt in 1 2 3; do
+    code=0
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     export QT_QPA_PLATFORM=xcb
     program=$1 pixel=$2 dump=$3
-    "$program" & pid=$!
+    "$program" 2> "$dump.stderr" & pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
     main="" bar=0
     for _ in $(seq 600); do
@@ -34,9 +39,14 @@ check_pictures() {
         fi
       done
       [ -n "$main" ] && break
+      kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    [ -n "$main" ] || { echo "no main window" >&2; exit 1; }
+    if [ -z "$main" ]; then
+      kill -0 "$pid" 2>/dev/null && state="still running" || state="ended"
+      echo "no main window (the program has $state): $(head -c 500 "$dump.stderr")" >&2
+      exit 2
+    fi
     # The window may be mapped before it is painted: look again until it shows what it should.
     for _ in $(seq 300); do
       if xwd -silent -id "$main" > "$dump" 2>/dev/null; then
@@ -47,8 +57,12 @@ check_pictures() {
       sleep 0.1
     done
     echo "background at (5, 200) is ${background:-unread}, emblem at (70, 70) is ${emblem:-unread}" >&2
-    exit 1' _ "$program" "$here/xwd_pixel.py" "$work/main.xwd" ||
-    fail "$program: the main window does not show its background and emblem"
+    exit 1' _ "$program" "$here/xwd_pixel.py" "$work/main.xwd" || code=$?
+    [ "$code" -eq 0 ] && return 0
+    [ "$code" -eq 1 ] && break # the window showed, but not its pictures: no second chance
+    echo "install test: attempt $attempt to show $program under Xvfb did not get its window" >&2
+  done
+  fail "$program: the main window does not show its background and emblem"
 }
 
 # No library search path may hold an empty entry, which the loader reads as the current folder:
