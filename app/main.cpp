@@ -1,4 +1,4 @@
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // `build/bin/ui_bench` (offscreen unless QT_QPA_PLATFORM says otherwise). Every figure includes
 // the repaint that shows the change. Figures only; nothing fails on a time.
 
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
 

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
-#   scripts/test.sh              the default build (optimised, with debug information)
+#   scripts/test.sh              the default build (optimised, with debug information); under CI
+#                                (CI=true) the ci preset: the same with warnings as errors
 #   scripts/test.sh sanitize     the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# ZENTHRA_WERROR=ON turns compiler warnings into errors (CI sets it).
+# ZENTHRA_WERROR=ON turns compiler warnings into errors in any preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-preset="${1:-default}"
+default_preset=default
+if [ "${CI:-}" = true ]; then
+  default_preset=ci
+fi
+preset="${1:-$default_preset}"
 scripts/install-deps.sh
-cmake --preset "$preset" -DZENTHRA_WERROR="${ZENTHRA_WERROR:-OFF}"
+werror=()
+if [ -n "${ZENTHRA_WERROR:-}" ]; then
+  werror=(-DZENTHRA_WERROR="$ZENTHRA_WERROR")
+fi
+cmake --preset "$preset" "${werror[@]}"
 cmake --build --preset "$preset"
 ctest --preset "$preset"

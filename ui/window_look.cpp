@@ -57,6 +57,18 @@ void ShowPicture(QLabel* canvas, const QPixmap& picture) {
     }
 }
 
+void SetDocumentWindow(QWidget* window) {
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+}
+
+QString FromCrLfText(std::string_view text) {
+    QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return converted;
+}
+
 void BringToFront(QWidget* window) {
     window->show();
     window->raise();

@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <limits>
+#include <string_view>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +30,10 @@ QLabel* MakeCanvas(QWidget* parent, const char* name, QRect geometry);
 // background shows through.
 void ShowPicture(QLabel* canvas, const QPixmap& picture);
 void BringToFront(QWidget* window);
+// An ordinary document window with a title, close and minimise buttons but no maximise.
+void SetDocumentWindow(QWidget* window);
+// A text with CR LF line ends (the engine's, the help's) as a text box holds it (LF).
+QString FromCrLfText(std::string_view text);
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry);
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QRect geometry);

@@ -58,26 +58,6 @@ and the columns.
 Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
 2 usage error, or a file or matrix that cannot be read.)";
 
-// Writes a text that uses LF or CR LF with the platform's line ends, line by line from the text
-// itself (no converted copy of a large result).
-void WriteText(std::ostream& stream, std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-            return;
-        }
-        stream.write(text.data(), static_cast<std::streamsize>(end));
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        if (text[end] == '\n' || crLf) {
-            stream << kPlatformLineEnd;
-        } else {
-            stream.put('\r'); // a lone CR is no line end of ours
-        }
-        text.remove_prefix(end + (crLf ? 2 : 1));
-    }
-}
-
 void WriteLine(std::ostream& stream, std::string_view line) {
     WriteText(stream, line);
     stream << kPlatformLineEnd;
@@ -125,45 +105,12 @@ std::vector<double> StandardDeviations(const std::string& covText, std::int64_t 
 }
 
 // Exit code 0 only when everything written to `out` has reached it.
-int Flushed(std::ostream& out, std::ostream& err) {
+int ExitCodeAfterFlush(std::ostream& out, std::ostream& err) {
     out.flush();
     if (!out) {
         return Fail(err, "cannot write to standard output.");
     }
     return kExitSuccess;
-}
-
-// The engine's text for a box holds, after a corr2cov matrix, one more line end and the warning
-// about very large values when it is due. On standard output the matrix goes alone, ended once.
-struct SplitResult {
-    std::string_view matrix;
-    bool warned = false;
-};
-
-SplitResult SplitWarning(std::string_view resultText) {
-    SplitResult split{resultText, false};
-    if (split.matrix.ends_with(kVeryLargeWarning)) {
-        split.matrix.remove_suffix(kVeryLargeWarning.size());
-        split.warned = true;
-    }
-    while (split.matrix.ends_with("\r\n\r\n")) {
-        split.matrix.remove_suffix(kLineEnd.size());
-    }
-    return split;
-}
-
-bool HoldsNonFiniteValue(std::string_view resultText) {
-    for (const std::string_view word : {"nan", "inf"}) {
-        for (std::size_t at = resultText.find(word); at != std::string_view::npos;
-             at = resultText.find(word, at + 1)) {
-            const bool startsToken = at == 0 || resultText[at - 1] == ' ' ||
-                                     resultText[at - 1] == '-' || resultText[at - 1] == '\n';
-            if (startsToken) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 struct Options {
@@ -190,9 +137,19 @@ Format FormatNamed(const std::string& name) {
 
 } // namespace
 
-int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+namespace {
+
+// What the command line asks for, once parsed.
+struct Invocation {
     Options options;
+    bool corrToCov = false;
+    bool dimGiven = false;
+};
+
+// Parses the arguments. An exit code when that is all (help, version, a usage error).
+std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err, Invocation& invocation) {
+    Options& options = invocation.options;
     CLI::App app{"Converts a correlation matrix and standard deviations into a covariance matrix, "
                  "or a covariance matrix into a correlation matrix.",
                  kProgram};
@@ -232,7 +189,6 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                              "\" is not a subcommand; use corr2cov or cov2corr (see \"" + kProgram +
                              " --help\")");
     }
-
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
         argv.push_back(arg.c_str());
@@ -241,24 +197,29 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::CallForHelp&) {
         WriteText(out, app.help());
-        return Flushed(out, err);
+        return ExitCodeAfterFlush(out, err);
     } catch (const CLI::CallForAllHelp&) {
         WriteText(out, app.help("", CLI::AppFormatMode::All));
-        return Flushed(out, err);
+        return ExitCodeAfterFlush(out, err);
     } catch (const CLI::CallForVersion& version) {
         WriteText(out, std::string(version.what()) + "\n");
-        return Flushed(out, err);
+        return ExitCodeAfterFlush(out, err);
     } catch (const CLI::ParseError& error) {
         return Fail(err, std::string(error.what()) + " (see \"" + kProgram + " --help\")");
     }
+    invocation.corrToCov = corr2cov->parsed();
+    invocation.dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
+    return std::nullopt;
+}
 
-    ConversionRequest request;
-    std::vector<Input> inputs;
-    if (corr2cov->parsed()) {
-        request.which = kCorrToCov;
+// Reads the input files, and checks that --sd-out can be written without losing anything. An
+// exit code when that fails.
+std::optional<int> ReadInputs(const Invocation& invocation, std::istream& in, std::ostream& err,
+                              std::vector<Input>& inputs) {
+    const Options& options = invocation.options;
+    if (invocation.corrToCov) {
         inputs = {{"--corr", options.corr, {}}, {"--sd", options.sd, {}}};
     } else {
-        request.which = kCovToCorr;
         inputs = {{"--cov", options.cov, {}}};
         if (options.sdOut == "-") {
             return Fail(err, "--sd-out needs a file name: standard output holds the correlation "
@@ -268,50 +229,55 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (options.corr == "-" && options.sd == "-") {
         return Fail(err, "standard input can feed only one of --corr and --sd.");
     }
-
     try {
         for (Input& input : inputs) {
             input.text = ReadInput(input.name, in);
         }
+        if (options.sdOut.empty()) {
+            return std::nullopt;
+        }
+        // Checked after reading, so a name that is not yet a file can still be written.
+        if (options.cov == "-" ? IsStandardInput(options.sdOut)
+                               : SameFile(options.sdOut, options.cov)) {
+            return Fail(err, "--sd-out names the covariance file itself; writing it would lose "
+                             "the matrix.");
+        }
+        if (IsStandardOutput(options.sdOut)) {
+            return Fail(err, "--sd-out names the file standard output goes to; one of the two "
+                             "texts would be lost.");
+        }
+        CheckOutputName(options.sdOut);
     } catch (const FileError& error) {
         return Fail(err, error.what());
     }
-    // Checked after reading, so a name that is not yet a file can still be written.
-    if (!options.sdOut.empty() && (options.cov == "-" ? IsStandardInput(options.sdOut)
-                                                      : SameFile(options.sdOut, options.cov))) {
-        return Fail(err, "--sd-out names the covariance file itself; writing it would lose the "
-                         "matrix.");
-    }
-    if (!options.sdOut.empty() && IsStandardOutput(options.sdOut)) {
-        return Fail(err, "--sd-out names the file standard output goes to; one of the two texts "
-                         "would be lost.");
-    }
-    if (!options.sdOut.empty()) {
-        try {
-            CheckOutputName(options.sdOut);
-        } catch (const FileError& error) {
-            return Fail(err, error.what());
-        }
-    }
+    return std::nullopt;
+}
 
-    // The texts move into the request: each file is held once.
-    const bool dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
-    request.dimText = dimGiven
-                          ? options.dim
+// The request the window would make, the texts moved in (each file is held once). Without
+// --dim, the dimension is the size of the table in the matrix file.
+ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>& inputs) {
+    ConversionRequest request;
+    request.which = invocation.corrToCov ? kCorrToCov : kCovToCorr;
+    request.dimText = invocation.dimGiven
+                          ? invocation.options.dim
                           : std::to_string(TableSize(inputs.front().text,
-                                                     corr2cov->parsed() ? TableKind::Correlation
-                                                                        : TableKind::Matrix));
-    (request.which == kCorrToCov ? request.corrText : request.covText) =
-        std::move(inputs.front().text);
-    if (request.which == kCorrToCov) {
+                                                     invocation.corrToCov ? TableKind::Correlation
+                                                                          : TableKind::Matrix));
+    (invocation.corrToCov ? request.corrText : request.covText) = std::move(inputs.front().text);
+    if (invocation.corrToCov) {
         request.sdText = std::move(inputs[1].text);
     }
+    return request;
+}
 
-    ConversionOutcome outcome;
-    std::vector<double> deviations;
+// Runs the engine; an exit code, with its messages written, when the request is refused or a
+// text cannot be read. The engine's error says which text it could not read.
+std::optional<int> Convert(const Invocation& invocation, const ConversionRequest& request,
+                           const std::vector<Input>& inputs, std::ostream& err,
+                           ConversionOutcome& outcome, std::vector<double>& deviations) {
     try {
         outcome = RunConversion(request);
-        if (!outcome.refused() && !options.sdOut.empty()) {
+        if (!outcome.refused() && !invocation.options.sdOut.empty()) {
             deviations = StandardDeviations(request.covText, *ReadDimension(request.dimText));
         }
     } catch (const UnreadableInput& error) {
@@ -319,19 +285,25 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     } catch (const MatrixError& error) {
         return Fail(err, Shown(inputs.front()) + ": " + error.what());
     }
-    if (outcome.refused()) {
-        WriteLine(err, outcome.message);
-        if (!dimGiven && outcome.focusBox == FocusBox::dimFld) {
-            // The user typed no dimension: say where the one refused came from.
-            const std::string rows = request.dimText == "1" ? " row" : " rows";
-            WriteLine(err, std::string(kProgram) + ": " + Shown(inputs.front()) + " has " +
-                               request.dimText + rows +
-                               " of values, and without --dim that is the dimension.");
-        }
-        return kExitRefused;
+    if (!outcome.refused()) {
+        return std::nullopt;
     }
+    WriteLine(err, outcome.message);
+    if (!invocation.dimGiven && outcome.focusBox == FocusBox::dimFld) {
+        // The user typed no dimension: say where the one refused came from.
+        const std::string rows = request.dimText == "1" ? " row" : " rows";
+        WriteLine(err, std::string(kProgram) + ": " + Shown(inputs.front()) + " has " +
+                           request.dimText + rows +
+                           " of values, and without --dim that is the dimension.");
+    }
+    return kExitRefused;
+}
 
-    const Format format = FormatNamed(options.format);
+// Writes the result, its notes, and then the deviations.
+int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
+                 const std::vector<double>& deviations, const std::vector<Input>& inputs,
+                 std::ostream& out, std::ostream& err) {
+    const Format format = FormatNamed(invocation.options.format);
     const SplitResult result = SplitWarning(outcome.resultText);
     WriteText(out, MatrixOutput(result.matrix, outcome.labels, format));
     for (const InputReading& reading : outcome.readings) {
@@ -350,17 +322,39 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     // The deviations are written only once the result is out in full, so that a failed run
     // leaves their file as it was.
-    if (const int code = Flushed(out, err); code != kExitSuccess || options.sdOut.empty()) {
+    const int code = ExitCodeAfterFlush(out, err);
+    if (code != kExitSuccess || invocation.options.sdOut.empty()) {
         return code;
     }
     try {
         std::ostringstream sdOutText; // with the system's line ends, as standard output
         WriteText(sdOutText, DeviationsOutput(deviations, outcome.labels, format));
-        WriteOutput(options.sdOut, sdOutText.str());
+        WriteOutput(invocation.options.sdOut, sdOutText.str());
     } catch (const FileError& error) {
         return Fail(err, error.what());
     }
     return kExitSuccess;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    Invocation invocation;
+    if (const auto parsed = ParseArguments(args, out, err, invocation)) {
+        return *parsed;
+    }
+    std::vector<Input> inputs;
+    if (const auto read = ReadInputs(invocation, in, err, inputs)) {
+        return *read;
+    }
+    const ConversionRequest request = BuildRequest(invocation, inputs);
+    ConversionOutcome outcome;
+    std::vector<double> deviations;
+    if (const auto refused = Convert(invocation, request, inputs, err, outcome, deviations)) {
+        return *refused;
+    }
+    return WriteResults(invocation, outcome, deviations, inputs, out, err);
 }
 
 } // namespace zenthra::cli

@@ -1,8 +1,14 @@
 #include "output_format.h"
 
+#include "cli.h"
+
+#include <zenthra/matrix.h>
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
+#include <zenthra/result_text.h>
 #include <zenthra/table.h>
+
+#include <ostream>
 
 namespace zenthra::cli {
 
@@ -38,6 +44,50 @@ std::string Cell(std::string_view text, Format format) {
 }
 
 } // namespace
+
+void WriteText(std::ostream& stream, std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+            return;
+        }
+        stream.write(text.data(), static_cast<std::streamsize>(end));
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        if (text[end] == '\n' || crLf) {
+            stream << kPlatformLineEnd;
+        } else {
+            stream.put('\r'); // a lone CR is no line end of ours
+        }
+        text.remove_prefix(end + (crLf ? 2 : 1));
+    }
+}
+
+SplitResult SplitWarning(std::string_view resultText) {
+    SplitResult split{resultText, false};
+    if (split.matrix.ends_with(kVeryLargeWarning)) {
+        split.matrix.remove_suffix(kVeryLargeWarning.size());
+        split.warned = true;
+    }
+    while (split.matrix.ends_with("\r\n\r\n")) {
+        split.matrix.remove_suffix(kLineEnd.size());
+    }
+    return split;
+}
+
+bool HoldsNonFiniteValue(std::string_view resultText) {
+    for (const std::string_view word : {"nan", "inf"}) {
+        for (std::size_t at = resultText.find(word); at != std::string_view::npos;
+             at = resultText.find(word, at + 1)) {
+            const bool startsToken = at == 0 || resultText[at - 1] == ' ' ||
+                                     resultText[at - 1] == '-' || resultText[at - 1] == '\n';
+            if (startsToken) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 std::string MatrixOutput(std::string_view shown, const std::vector<std::string>& labels,
                          Format format) {

@@ -1,10 +1,26 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zenthra::cli {
+
+// Writes a text that uses LF or CR LF with the platform's line ends, line by line from the text
+// itself (no converted copy of a large result).
+void WriteText(std::ostream& stream, std::string_view text);
+
+// The engine's text for a box holds, after a corr2cov matrix, one more line end and the warning
+// about very large values when it is due. On standard output the matrix goes alone, ended once.
+struct SplitResult {
+    std::string_view matrix;
+    bool warned = false;
+};
+[[nodiscard]] SplitResult SplitWarning(std::string_view resultText);
+
+// Whether a result shows an inf or nan value.
+[[nodiscard]] bool HoldsNonFiniteValue(std::string_view resultText);
 
 // How zenthra-cli writes its matrices: as the window shows them, or as cells for the next tool.
 enum class Format { Text, Tsv, Csv };

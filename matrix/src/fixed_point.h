@@ -52,33 +52,54 @@ inline std::optional<std::int64_t> ExactFourDecimals(double value) {
     return static_cast<std::int64_t>(nearest);
 }
 
-// The plain decimal text of q / 10^4, written at the end of `buffer`: with exactly four decimals,
-// or with trailing zeros (and then a bare point) dropped when `trimZeros` is set.
-inline std::string_view ScaledText(std::int64_t q, bool trimZeros, std::array<char, 32>& buffer) {
-    char* end = buffer.data() + buffer.size();
-    char* p = end;
-    std::uint64_t magnitude =
-        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-    int decimals = 4;
-    while (trimZeros && decimals > 0 && magnitude % 10 == 0) {
-        magnitude /= 10;
+// The number of decimals of q / 10^4 without its trailing zeros (0 to 4).
+inline std::size_t DecimalsOf(std::int64_t q) {
+    std::size_t decimals = 4;
+    while (decimals > 0 && q % 10 == 0) {
+        q /= 10;
         --decimals;
     }
-    for (int place = 0; place < decimals; ++place) {
+    return decimals;
+}
+
+// Writes q / 10^4 with `decimals` decimals (0 to 4, no point for 0; only zeros may be dropped),
+// backwards so that it ends at `end`, with a comma between groups of three integer digits when
+// `grouped`. Returns where it begins. The one writer of fixed-point digits: masks, Str, texts.
+inline char* WriteScaled(std::int64_t q, std::size_t decimals, bool grouped, char* end) {
+    std::uint64_t magnitude =
+        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
+    for (std::size_t drop = decimals; drop < 4; ++drop) {
+        magnitude /= 10;
+    }
+    char* p = end;
+    for (std::size_t place = 0; place < decimals; ++place) {
         *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     }
     if (decimals > 0) {
         *--p = '.';
     }
+    int digits = 0;
     do {
+        if (grouped && digits > 0 && digits % 3 == 0) {
+            *--p = ',';
+        }
         *--p = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
+        ++digits;
     } while (magnitude > 0);
     if (q < 0) {
         *--p = '-';
     }
-    return {p, static_cast<std::size_t>(end - p)};
+    return p;
+}
+
+// The plain decimal text of q / 10^4, written at the end of `buffer`: with exactly four decimals,
+// or with trailing zeros (and then a bare point) dropped when `trimZeros` is set.
+inline std::string_view ScaledText(std::int64_t q, bool trimZeros, std::array<char, 32>& buffer) {
+    char* end = buffer.data() + buffer.size();
+    const char* begin = WriteScaled(q, trimZeros ? DecimalsOf(q) : 4, false, end);
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 } // namespace zenthra::detail

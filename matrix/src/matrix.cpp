@@ -155,11 +155,11 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
 }
 
 std::int64_t NumRows(const Matrix& theMatrix) noexcept {
-    return theMatrix.rowCount();
+    return theMatrix.rows_;
 }
 
 std::int64_t NumColumns(const Matrix& theMatrix) noexcept {
-    return theMatrix.columnCount();
+    return theMatrix.columns_;
 }
 
 } // namespace zenthra

@@ -1,6 +1,7 @@
 #include "zenthra/number_text.h"
 
 #include "fixed_point.h"
+#include "non_finite.h"
 
 #include <array>
 #include <charconv>
@@ -10,13 +11,6 @@
 namespace zenthra {
 
 namespace {
-
-std::string_view NonFiniteText(double value) {
-    if (std::isnan(value)) {
-        return "nan";
-    }
-    return value < 0 ? "-inf" : "inf";
-}
 
 // Appends a fixed-point text with a comma between each group of three integer digits.
 void AppendGrouped(std::string& out, std::string_view fixed) {
@@ -35,37 +29,11 @@ void AppendGrouped(std::string& out, std::string_view fixed) {
     out.append(fixed.substr(integerEnd));
 }
 
-// q / 10^4 with four decimals, written backwards so that it ends at `end`, with commas between
-// groups of three integer digits when `grouped`. Returns where it begins.
-char* WriteScaled(std::int64_t q, bool grouped, char* end) {
-    std::uint64_t magnitude =
-        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-    char* p = end;
-    for (int place = 0; place < 4; ++place) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    *--p = '.';
-    int digits = 0;
-    do {
-        if (grouped && digits > 0 && digits % 3 == 0) {
-            *--p = ',';
-        }
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-        ++digits;
-    } while (magnitude > 0);
-    if (q < 0) {
-        *--p = '-';
-    }
-    return p;
-}
-
 } // namespace
 
 void AppendDefaultNumberText(std::string& out, double value) {
     if (!std::isfinite(value)) {
-        out.append(NonFiniteText(value));
+        out.append(detail::NonFiniteText(value));
         return;
     }
     if (value == 0.0 && !std::signbit(value)) {
@@ -85,13 +53,13 @@ std::string DefaultNumberText(double value) {
 
 void AppendWithMask(std::string& out, double value, NumberMask mask) {
     if (!std::isfinite(value)) {
-        out.append(NonFiniteText(value));
+        out.append(detail::NonFiniteText(value));
         return;
     }
     if (const auto q = detail::ScaledRounded(value)) {
         std::array<char, 40> buffer{};
         char* const end = buffer.data() + buffer.size();
-        const char* begin = WriteScaled(*q, mask == NumberMask::Covariance, end);
+        const char* begin = detail::WriteScaled(*q, 4, mask == NumberMask::Covariance, end);
         out.append(begin, static_cast<std::size_t>(end - begin));
         return;
     }

@@ -1,5 +1,6 @@
 #include "compiler.h"
 #include "fixed_point.h"
+#include "non_finite.h"
 #include "zenthra/matrix.h"
 #include "zenthra/reader.h"
 
@@ -13,7 +14,6 @@ namespace zenthra {
 namespace {
 
 constexpr std::string_view kColumnGap = "   ";
-constexpr std::string_view kLineEnd = "\r\n";
 
 // The columns' widths and the common number of decimals decide every row's length at once.
 struct Layout {
@@ -39,15 +39,6 @@ struct FixedCells {
     std::vector<unsigned char> decimals; // of each value's shortest text
 };
 
-std::size_t DecimalsOf(std::int64_t q) {
-    std::size_t decimals = 4;
-    while (decimals > 0 && q % 10 == 0) {
-        q /= 10;
-        --decimals;
-    }
-    return decimals;
-}
-
 std::size_t IntegerLength(std::int64_t q) {
     std::uint64_t magnitude =
         q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
@@ -60,31 +51,6 @@ std::size_t IntegerLength(std::int64_t q) {
     return digits + (q < 0 ? 1 : 0);
 }
 
-// Writes q / 10^4 with exactly `decimals` decimals (0 to 4; no point for 0), right-aligned so that
-// it ends at `end`.
-void WriteFixed(std::int64_t q, std::size_t decimals, char* end) {
-    std::uint64_t magnitude =
-        q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-    for (std::size_t drop = decimals; drop < 4; ++drop) {
-        magnitude /= 10; // only zeros go: the shortest text has at most `decimals` decimals
-    }
-    char* p = end;
-    for (std::size_t place = 0; place < decimals; ++place) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (decimals > 0) {
-        *--p = '.';
-    }
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (q < 0) {
-        *--p = '-';
-    }
-}
-
 bool ReadFixed(std::span<const double> values, FixedCells& cells) {
     cells.scaled.clear();
     cells.decimals.clear();
@@ -95,7 +61,7 @@ bool ReadFixed(std::span<const double> values, FixedCells& cells) {
             return false;
         }
         cells.scaled.push_back(*q);
-        cells.decimals.push_back(static_cast<unsigned char>(DecimalsOf(*q)));
+        cells.decimals.push_back(static_cast<unsigned char>(detail::DecimalsOf(*q)));
     }
     return true;
 }
@@ -122,7 +88,7 @@ void AppendFixed(std::string& out, std::size_t spare, const FixedCells& cells, s
         char* cellEnd = row;
         for (std::size_t c = 0; c < columns; ++c) {
             cellEnd += (c > 0 ? kColumnGap.size() : 0) + layout.widths[c];
-            WriteFixed(cells.scaled[r * columns + c], layout.decimals, cellEnd);
+            detail::WriteScaled(cells.scaled[r * columns + c], layout.decimals, false, cellEnd);
         }
         std::copy(kLineEnd.begin(), kLineEnd.end(), cellEnd);
     }
@@ -147,10 +113,8 @@ struct Cell {
 Cell AppendShortest(std::string& buffer, double value) {
     Cell cell;
     cell.offset = buffer.size();
-    if (std::isnan(value)) {
-        buffer += "nan";
-    } else if (std::isinf(value)) {
-        buffer += value < 0 ? "-inf" : "inf";
+    if (!std::isfinite(value)) {
+        buffer += detail::NonFiniteText(value);
     } else if (value == 0.0) {
         buffer += '0'; // negative zero too
         cell.fixed = true;

@@ -253,10 +253,6 @@ TEST_F(CliTest, VeryLargeCovariancesGiveDataOnStandardOutputAndTheWarningOnStand
     EXPECT_EQ(back.out, Lines({"1   0", "0   1"}));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(CliTest, PrintedTablesConvertAsThePlainMatrixWithANotePerInput) {
     const Outcome plain =
         Run({"corr2cov", "--corr", File("plain.txt", "1 .45 -.32\n.45 1 .51\n-.32 .51 1\n"), "--sd",

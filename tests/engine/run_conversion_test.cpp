@@ -209,7 +209,7 @@ TEST(CovToCorr, ZeroAndNegativeVariancesKeepADiagonalOfOnes) {
     }
 }
 
-TEST(CovToCorr, LeavesEveryBoxButTheCorrelationBoxAlone) {
+TEST(CovToCorr, WritesItsResultIntoTheCorrelationBox) {
     const ConversionOutcome outcome = RunConversion(Request(2, "3", "", kCov3, "99\r\n"));
     EXPECT_EQ(outcome.resultBox, ResultBox::corrFld); // the deviations box is not written
 }
@@ -277,12 +277,6 @@ TEST(RoundTrip, EveryResultReadsBackToTheFourDecimalValuesItShows) {
         }
     }
 }
-
-} // namespace
-} // namespace zenthra
-
-namespace zenthra {
-namespace {
 
 TEST(TriangularInput, ConvertsLikeTheFullMatrix) {
     // The help text's second example printed as a lower triangle, and as an upper one.

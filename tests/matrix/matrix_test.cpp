@@ -105,12 +105,6 @@ TEST(Matrix, StrReadsBackToTheSameValues) {
     }
 }
 
-} // namespace
-} // namespace zenthra
-
-namespace zenthra {
-namespace {
-
 TEST(Matrix, ReadsLowerAndUpperTrianglesAsTheSymmetricMatrix) {
     const struct {
         std::int64_t n;

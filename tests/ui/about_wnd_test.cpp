@@ -1,4 +1,4 @@
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/main/control_wnd.h"
 #include "ui_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
 #include "ui/main/dimension_filter.h"
@@ -21,27 +21,6 @@ namespace messages = zenthra::messages;
 
 QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Every character of the box is shown in the held data font: the box's own font, which no
-// character overrides.
-bool AllInDataFont(const DataBox* box) {
-    if (box->font() != FontHold::DataFont() ||
-        box->document()->defaultFont() != FontHold::DataFont()) {
-        return false;
-    }
-    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.hasProperty(QTextFormat::FontFamilies) ||
-                format.hasProperty(QTextFormat::FontPointSize) ||
-                format.hasProperty(QTextFormat::FontPixelSize) ||
-                format.hasProperty(QTextFormat::FontWeight)) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -308,39 +287,26 @@ private slots:
         QTest::addColumn<QString>("sd");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no direction") << 0 << ""
-                                      << ""
-                                      << ""
-                                      << "" << Q(messages::kNoDirection) << "sdFld";
-        QTest::newRow("dimension") << 1 << "101"
-                                   << ""
-                                   << ""
-                                   << "" << Q(messages::kDimension) << "dimFld";
-        QTest::newRow("no correlation") << 1 << "2"
-                                        << "1"
-                                        << ""
-                                        << "" << Q(messages::kNoCorrelation) << "corrFld";
-        QTest::newRow("correlation shape") << 1 << "3"
-                                           << "1 0\n0 1"
-                                           << ""
-                                           << "" << Q(messages::kCorrelationShape) << "sdFld";
-        QTest::newRow("no deviations") << 1 << "2"
-                                       << "1 0\n0 1"
-                                       << ""
-                                       << "" << Q(messages::kNoStandardDeviations) << "sdFld";
-        QTest::newRow("deviations shape")
-            << 1 << "2"
-            << "1 0\n0 1"
-            << ""
-            << "1 2 3" << Q(messages::kStandardDeviationShape) << "sdFld";
-        QTest::newRow("no covariance") << 2 << "2"
-                                       << "x"
-                                       << ""
-                                       << "y" << Q(messages::kNoCovariance) << "covFld";
-        QTest::newRow("covariance shape") << 2 << "3"
-                                          << ""
-                                          << "1 0\n0 1"
-                                          << "" << Q(messages::kCovarianceShape) << "sdFld";
+        // The engine's own tests cover every refusal; the window only maps a message to the box
+        // that gets the focus: one row per box, and one where the focus stays.
+        const struct {
+            const char* name;
+            int which;
+            const char* dim;
+            const char* corr;
+            const char* cov;
+            std::string_view message;
+            const char* focus;
+        } rows[] = {
+            {"no direction: the focus stays", 0, "", "", "", messages::kNoDirection, "sdFld"},
+            {"dimension", 1, "101", "", "", messages::kDimension, "dimFld"},
+            {"no correlation", 1, "2", "1", "", messages::kNoCorrelation, "corrFld"},
+            {"no covariance", 2, "2", "x", "", messages::kNoCovariance, "covFld"},
+        };
+        for (const auto& row : rows) {
+            QTest::newRow(row.name) << row.which << row.dim << row.corr << row.cov << QString()
+                                    << Q(row.message) << row.focus;
+        }
     }
 
     void calculateRefusesWithTheMessageAndMovesTheFocus() {
@@ -403,24 +369,26 @@ private slots:
         QTest::addColumn<QString>("sd");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("correlation") << 1 << "1 0.5\n0.5 one"
-                                     << "kept"
-                                     << "1\n2"
-                                     << "Correlation matrix, row 2, value 2: \"one\" is not a "
-                                        "number."
-                                     << "corrFld";
-        QTest::newRow("deviations") << 1 << "1 0.5\n0.5 1"
-                                    << "kept"
-                                    << "1\nSD"
-                                    << "Standard deviations, row 2, value 1: \"SD\" is not a "
-                                       "number."
-                                    << "sdFld";
-        QTest::newRow("covariance") << 2 << "kept"
-                                    << "4 x\n3 9"
-                                    << ""
-                                    << "Covariance matrix, row 1, value 2: \"x\" is not a "
-                                       "number."
-                                    << "covFld";
+        const struct {
+            const char* name;
+            int which;
+            const char* corr;
+            const char* cov;
+            const char* sd;
+            const char* message;
+            const char* focus;
+        } rows[] = {
+            {"correlation", 1, "1 0.5\n0.5 one", "kept", "1\n2",
+             "Correlation matrix, row 2, value 2: \"one\" is not a number.", "corrFld"},
+            {"deviations", 1, "1 0.5\n0.5 1", "kept", "1\nSD",
+             "Standard deviations, row 2, value 1: \"SD\" is not a number.", "sdFld"},
+            {"covariance", 2, "kept", "4 x\n3 9", "",
+             "Covariance matrix, row 1, value 2: \"x\" is not a number.", "covFld"},
+        };
+        for (const auto& row : rows) {
+            QTest::newRow(row.name)
+                << row.which << row.corr << row.cov << row.sd << row.message << row.focus;
+        }
     }
 
     void unreadableTextIsReportedWithItsBoxAndChangesNothing() {

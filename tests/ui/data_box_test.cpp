@@ -1,8 +1,8 @@
 // The three data boxes of the main window as a user fills and empties them: clipboard contents
 // as spreadsheets, web pages and word processors leave them, undo, the data font, the layout of
 // values in the narrow deviations box, the selection and the focus ring.
-#include "app/module1.h"
-#include "app/zenthra_app.h"
+#include "shell/module1.h"
+#include "shell/zenthra_app.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
 #include "ui/main/font_hold.h"
@@ -35,22 +35,6 @@ QString HtmlTableOf(const QString& tsv) {
                 QStringLiteral("</td></tr>");
     }
     return html + QStringLiteral("</table></body></html>");
-}
-
-bool AllInDataFont(const DataBox* box) {
-    if (box->font() != FontHold::DataFont() ||
-        box->document()->defaultFont() != FontHold::DataFont()) {
-        return false;
-    }
-    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().hasProperty(QTextFormat::FontFamilies) ||
-                it.fragment().charFormat().hasProperty(QTextFormat::FontPointSize)) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 // The text of each line the box's layout shows for its first block.

@@ -1,5 +1,5 @@
 // The help window and its text.
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/help_text.h"
 #include "ui/info/help_wnd.h"
 #include "ui/window_look.h"

@@ -1,6 +1,6 @@
 // The shared menu bar: its tree, where it is installed, and what each command does in each window.
-#include "app/menu_bar1.h"
-#include "app/zenthra_app.h"
+#include "shell/menu_bar1.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/info/help_wnd.h"
 #include "ui/main/control_wnd.h"

@@ -1,7 +1,7 @@
 // The pictures: each read once and shared between windows; missing files cost nothing but the
 // picture.
-#include "app/pictures.h"
-#include "app/zenthra_app.h"
+#include "shell/pictures.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/main/control_wnd.h"
 #include "ui_test_support.h"

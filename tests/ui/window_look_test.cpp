@@ -1,6 +1,6 @@
 // How the main window looks and is announced whatever the desktop: a dark theme, another widget
 // style, a large system font, a screen reader.
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/info/help_wnd.h"
 #include "ui/main/control_wnd.h"

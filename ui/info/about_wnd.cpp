@@ -1,6 +1,6 @@
 #include "ui/info/about_wnd.h"
 
-#include "app/pictures.h"
+#include "shell/pictures.h"
 #include "ui/main/control_wnd.h"
 #include "ui/window_look.h"
 

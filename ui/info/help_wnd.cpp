@@ -34,9 +34,7 @@ helpWnd::helpWnd() : MenuWindow(this) {
     AddMenuHandler(QStringLiteral("ControlItem"), [this] { return ControlItem_Action(); });
 
     setWindowTitle(QStringLiteral("Info"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    SetDocumentWindow(this);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
@@ -62,9 +60,7 @@ helpWnd::helpWnd() : MenuWindow(this) {
     QFont font = QApplication::font(); // the system font
     font.setPointSize(12);
     EditField1->setFont(font); // also the document's default font
-    QString text = QString::fromUtf8(HelpText().data(), static_cast<qsizetype>(HelpText().size()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EditField1->setPlainText(text);
+    EditField1->setPlainText(FromCrLfText(HelpText()));
     EditField1_Open();
     // Undo must not take the help text or its bold title away.
     EditField1->document()->clearUndoRedoStacks();

@@ -1,8 +1,8 @@
 #include "ui/main/control_wnd.h"
 
-#include "app/module1.h"
-#include "app/pictures.h"
-#include "app/zenthra_app.h"
+#include "shell/module1.h"
+#include "shell/pictures.h"
+#include "shell/zenthra_app.h"
 #include "ui/info/about_wnd.h"
 #include "ui/info/help_wnd.h"
 #include "ui/main/data_box.h"
@@ -39,12 +39,6 @@ namespace {
 constexpr int kContentWidth = 800;
 constexpr int kContentHeight = 650;
 
-QString Qs(const std::string& text) {
-    QString converted = QString::fromStdString(text);
-    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); // boxes hold LF line ends
-    return converted;
-}
-
 // The window's own colours, whatever the desktop's theme: black text on the pink background and
 // in the white boxes. Buttons, the highlight and the menus keep the desktop's look.
 void HoldColours(QWidget* content) {
@@ -67,10 +61,7 @@ ControlWnd::ControlWnd() : MenuWindow(this) {
     AddMenuHandler(QStringLiteral("InfoItem"), [this] { return InfoItem_Action(); });
     AddMenuHandler(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
     setWindowTitle(QStringLiteral("Zenthra"));
-    // A document window with close and minimise buttons, but no maximise: the layout is fixed.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    SetDocumentWindow(this); // no maximise: the layout is fixed
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
@@ -273,7 +264,7 @@ void ControlWnd::CalcBtn_Action() {
         return;
     }
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
-    box->setPlainText(Qs(outcome.resultText));
+    box->setPlainText(FromCrLfText(outcome.resultText));
 }
 
 void ControlWnd::ClearCommon() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menu_window.h"
+#include "shell/menu_window.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <zenthra/matrix.h>
 #include <zenthra/number_text.h>
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 
 namespace zenthra {
 
-inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr std::string_view kWorkingSeparator = "     "; // five spaces
 inline constexpr std::string_view kResultSeparator = "   ";    // three spaces
 inline constexpr double kVeryLargeThreshold = 999999999.0;

@@ -12,6 +12,9 @@
 
 namespace zenthra {
 
+// The line end of every text the library writes (each row of Str), and of the engine's texts.
+inline constexpr std::string_view kLineEnd = "\r\n";
+
 // A dense matrix of doubles, stored row by row. Rows and columns are numbered from 0.
 class ZENTHRA_MATRIX_EXPORT Matrix {
 public:
@@ -63,10 +66,10 @@ public:
     // (for what the caller adds after it).
     void AppendStr(std::string& out, std::size_t spare = 0) const;
 
-    [[nodiscard]] std::int64_t rowCount() const noexcept { return rows_; }
-    [[nodiscard]] std::int64_t columnCount() const noexcept { return columns_; }
-
 private:
+    friend std::int64_t NumRows(const Matrix& theMatrix) noexcept;
+    friend std::int64_t NumColumns(const Matrix& theMatrix) noexcept;
+
     Matrix(std::int64_t rows, std::int64_t columns, std::vector<double> values);
 
     std::int64_t rows_ = 0;

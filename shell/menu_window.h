@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/menu_bar1.h"
+
 #include <QString>
 
-#include <functional>
 #include <map>
 
 class QAction;
@@ -10,19 +11,15 @@ class QMainWindow;
 
 // What a window with the shared menu bar adds to itself: the menu handlers it registers under
 // the items' names, and read-only accessors for the items of its own menu bar.
-class MenuWindow {
+class MenuWindow : public MenuHandlers {
 public:
-    // Returns whether it handled the command.
-    using Handler = std::function<bool()>;
-
     explicit MenuWindow(QMainWindow* window) : window_(window) {}
     virtual ~MenuWindow() = default;
     MenuWindow(const MenuWindow&) = delete;
     MenuWindow& operator=(const MenuWindow&) = delete;
 
     void AddMenuHandler(const QString& itemName, Handler handler);
-    // The handler registered under the name, or nullptr.
-    [[nodiscard]] const Handler* FindMenuHandler(const QString& itemName) const;
+    [[nodiscard]] const Handler* FindMenuHandler(const QString& itemName) const override;
 
     // The item of that name anywhere in this window's menu bar, or nullptr.
     [[nodiscard]] QAction* MenuItem(const QString& itemName) const;

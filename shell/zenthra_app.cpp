@@ -1,7 +1,7 @@
-#include "app/zenthra_app.h"
+#include "shell/zenthra_app.h"
 
-#include "app/menu_bar1.h"
-#include "app/pictures.h"
+#include "shell/menu_bar1.h"
+#include "shell/pictures.h"
 
 #include <QIcon>
 #include <QMessageBox>

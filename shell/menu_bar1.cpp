@@ -1,6 +1,4 @@
-#include "app/menu_bar1.h"
-
-#include "app/menu_window.h"
+#include "shell/menu_bar1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,8 +199,8 @@ MenuBar1::Kind MenuBar1::KindOf(const QAction* item) {
 
 bool MenuBar1::Dispatch(const QString& itemName) const {
     QWidget* front = QApplication::activeWindow();
-    if (const auto* window = dynamic_cast<const MenuWindow*>(front)) {
-        if (const MenuWindow::Handler* handler = window->FindMenuHandler(itemName)) {
+    if (const auto* window = dynamic_cast<const MenuHandlers*>(front)) {
+        if (const MenuHandlers::Handler* handler = window->FindMenuHandler(itemName)) {
             if ((*handler)()) {
                 return true;
             }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,23 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+
+// What the menu bar asks of a window in front: the handler it registered under an item's name.
+// Windows with the menu bar implement it (MenuWindow); the menu bar knows no more of them.
+class MenuHandlers {
+public:
+    // Returns whether it handled the command.
+    using Handler = std::function<bool()>;
+
+    // The handler registered under the name, or nullptr.
+    [[nodiscard]] virtual const Handler* FindMenuHandler(const QString& itemName) const = 0;
+
+protected:
+    MenuHandlers() = default;
+    ~MenuHandlers() = default;
+    MenuHandlers(const MenuHandlers&) = default;
+    MenuHandlers& operator=(const MenuHandlers&) = default;
+};
 
 // The one menu bar of the program: File, Edit and "Window". Its menus and items are built once
 // and shared by every window that shows a menu bar (Qt lets one action sit in several widgets).

@@ -1,4 +1,4 @@
-#include "app/pictures.h"
+#include "shell/pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/menu_window.h"
+#include "shell/menu_window.h"
 
-#include "app/menu_bar1.h"
+#include "shell/menu_bar1.h"
 
 #include <QAction>
 #include <QMainWindow>
