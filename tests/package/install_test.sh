@@ -14,8 +14,8 @@ fail() { echo "install test: $*" >&2; exit 1; }
 # The program's main window, dumped from a virtual X server: the emblem must be drawn where the
 # window's pink background would otherwise show. (The main window stays; the opening screen
 # before it goes after four seconds, which a loaded machine could miss.) Output is captured
-# before it is matched, since `cmd | grep -q` under pipefail fails when grep's early exit kills
-# the writer, and every wait is for a condition, bounded by a generous count.
+# before it is matched (under pipefail, a reader that exits at its first match can kill the
+# writer and fail the step), and every wait is for a condition, bounded by a generous count.
 check_pictures() {
   local program=$1 attempt code
   # A virtual X server on a loaded machine now and then fails to start or to take the program's

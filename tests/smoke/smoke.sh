@@ -16,8 +16,8 @@ export QT_QPA_PLATFORM=xcb
 fail() { echo "smoke: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
 
 # Waits up to $2 tenths of a second for a visible window of the program whose size is $1. Output
-# is captured before it is matched: `cmd | grep -q` under pipefail fails when grep's early exit
-# kills the writer.
+# is captured before it is matched: under pipefail, a reader that exits at its first match can
+# kill the writer and fail the test.
 wait_for_window() {
   local size=$1 tries=$2 id geometry
   for _ in $(seq "$tries"); do
