@@ -21,15 +21,18 @@ std::vector<std::vector<double>>& Pool() {
 std::vector<double> TakeValues(std::size_t capacity) {
     auto& pool = Pool();
     // The smallest buffer that is large enough; else the largest, grown.
-    auto best = pool.end();
+    auto fitting = pool.end();
+    auto largest = pool.end();
     for (auto it = pool.begin(); it != pool.end(); ++it) {
-        const bool fits = it->capacity() >= capacity;
-        if (best == pool.end() ||
-            (fits && (best->capacity() < capacity || it->capacity() < best->capacity())) ||
-            (!fits && best->capacity() < capacity && it->capacity() > best->capacity())) {
-            best = it;
+        if (it->capacity() >= capacity &&
+            (fitting == pool.end() || it->capacity() < fitting->capacity())) {
+            fitting = it;
+        }
+        if (largest == pool.end() || it->capacity() > largest->capacity()) {
+            largest = it;
         }
     }
+    const auto best = fitting != pool.end() ? fitting : largest;
     std::vector<double> values;
     if (best != pool.end()) {
         values = std::move(*best);
