@@ -19,7 +19,7 @@ if [ "${1:-}" != run ]; then
   )
 fi
 if [ "${1:-}" = windows ]; then
-  packages+=(g++-mingw-w64-x86-64-posix wine64)
+  packages+=(g++-mingw-w64-x86-64-posix wine64 patch xz-utils zip unzip)
 fi
 
 missing=()
