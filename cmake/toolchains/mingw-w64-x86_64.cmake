@@ -1,5 +1,6 @@
-# Cross-builds the parts without Qt (matrix DLL, engine, zenthra-cli.exe and their tests) for
-# 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix). The tests run under Wine.
+# Cross-builds for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix); the tests
+# run under Wine. The windows-cross preset uses it directly; with Qt (the windows-qt preset), the
+# cross-built Qt's own qt.toolchain.cmake loads it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
