@@ -2,10 +2,12 @@
 # Builds Qt 6 for 64-bit Windows with MinGW-w64 from Debian's own qt6-base source package: Core,
 # Gui, Widgets and Test, the windows and offscreen platform plugins, the Fusion and Windows
 # styles, bundled third-party code, nothing else (no SQL, network, D-Bus, OpenGL, print support,
-# examples or Qt's own tests). The host tools are the machine's own Qt of the same version. The
-# result goes into a cache folder outside the source tree, named after Qt's version and these
-# options, where a later run finds it.
+# examples or Qt's own tests), with Debian's security fixes. The host tools are the machine's own
+# Qt of the same version. The result goes into a cache folder outside the source tree, named after
+# Qt's version and these options, where a later run finds it; with it, Qt's licences and a note of
+# where its source comes from, for shipping beside the DLLs.
 #   scripts/build-qt-windows.sh     prints the cross Qt's folder, building it first when needed
+#                                   (about 32 minutes on two cores, nearly all of it compiling)
 # ZENTHRA_QT_CACHE names the cache folder (default ~/.cache/zenthra).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,11 +55,17 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 sources=/etc/apt/sources.list.d/zenthra-src.sources
 if [ ! -f "$sources" ]; then
-  stage "Debian's source entry for bookworm main ($sources)"
-  # The same archive and signing key as the machine's binary entry.
-  printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" \
-    "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
-    $sudo tee "$sources" > /dev/null
+  stage "Debian's source entries ($sources)"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    # The machine's own archives and signing keys, for sources too: an updated Qt's source is in
+    # the same archive (security or updates) as its binaries.
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee "$sources" > /dev/null
+  else
+    printf '%s\n' "Types: deb-src" "URIs: http://deb.debian.org/debian" "Suites: bookworm" \
+      "Components: main" "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg" |
+      $sudo tee "$sources" > /dev/null
+  fi
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 fi
 
