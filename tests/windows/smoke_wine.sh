@@ -70,6 +70,15 @@ found=$(LC_ALL=C sort <<< "$found")
   fail "the archive holds:"$'\n'"$files"
 echo "smoke: the archive holds the programs, their DLLs and plugins, pictures and licences"
 
+# The command-line tool from the folder, on a file whose name has spaces and non-ASCII letters.
+matrix="$folder/Kovarianz – Prüfung.txt"
+printf '1.00 0.30 0.65\n0.30 2.00 1.15\n0.65 1.15 0.90\n' > "$matrix"
+result=$("$wine_run" "$folder/$name/zenthra-cli.exe" cov2corr --cov "Z:$matrix" 2> "$scratch/cli.err") ||
+  fail "zenthra-cli.exe failed: $(cat "$scratch/cli.err")"
+[ "$result" = $'1.0000   0.2121   0.6852\r\n0.2121   1.0000   0.8572\r\n0.6852   0.8572   1.0000\r' ] ||
+  fail "zenthra-cli.exe wrote: $result"
+echo "smoke: zenthra-cli.exe converted a file from a folder with spaces and non-ASCII letters"
+
 # Waits up to $2 tenths of a second for a visible window whose size is $1 (and prints its id).
 # Output is captured before it is matched: under pipefail, a reader that exits at its first match
 # can kill the writer and fail the test.
