@@ -20,6 +20,10 @@ fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zenthra-smoke.XXXXXX")
 export WINEPREFIX=${WINEPREFIX:-$scratch/wine}
+# Wine's processes still running from tests without a display would show no window here: stop
+# them, so that Wine starts anew on this display.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+/usr/lib/wine/wineserver -w 2>/dev/null || true
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
