@@ -15,36 +15,20 @@ export QT_QPA_PLATFORM=xcb
 
 fail() { echo "smoke: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
 
-# Waits up to $2 tenths of a second for a visible window of the program whose size is $1. Output
-# is captured before it is matched: under pipefail, a reader that exits at its first match can
-# kill the writer and fail the test.
-wait_for_window() {
-  local size=$1 tries=$2 id geometry
-  for _ in $(seq "$tries"); do
-    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null || true)
-      if [[ $geometry == *"Geometry: $size"* ]]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/wait_for_window.sh"
 
 # Arguments change nothing, not even Qt's own options.
 "$program" -reverse --some-argument-that-changes-nothing &
 pid=$!
 
 # Generous bounds: a loaded machine may start slowly. (The opening screen itself stays 4 s.)
-about=$(wait_for_window 500x325 300) || fail "no opening screen within 30 s"
+about=$(wait_for_window 500x325 300 --pid "$pid") || fail "no opening screen within 30 s"
 echo "smoke: opening screen $about"
 title=$(xdotool getwindowname "$about")
 [ -z "${title// /}" ] || fail "the opening screen is titled \"$title\""
 [ -n "$shots" ] && import -window root "$shots/opening-screen.png"
 
-main=$(wait_for_window 800x 300) || fail "no main window within 30 s"
+main=$(wait_for_window 800x 300 --pid "$pid") || fail "no main window within 30 s"
 echo "smoke: main window $main ($(xdotool getwindowname "$main"))"
 [ "$(xdotool getwindowname "$main")" = "Zenthra" ] || fail "main window title"
 height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
@@ -73,7 +57,7 @@ done
 echo "smoke: a pasted HTML table converted, and the result came back through the clipboard"
 
 xdotool mousemove --window "$main" 725 $((620 + bar)) click 1 # Info
-help=$(wait_for_window 550x 300) || fail "no help window within 30 s of pressing Info"
+help=$(wait_for_window 550x 300 --pid "$pid") || fail "no help window within 30 s of pressing Info"
 [ "$(xdotool getwindowname "$help")" = "Info" ] || fail "help window title: $(xdotool getwindowname "$help")"
 
 visible=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)

@@ -83,23 +83,7 @@ result=$("$wine_run" "$folder/$name/zenthra-cli.exe" cov2corr --cov "Z:$matrix" 
   fail "zenthra-cli.exe wrote: $result"
 echo "smoke: zenthra-cli.exe converted a file from a folder with spaces and non-ASCII letters"
 
-# Waits up to $2 tenths of a second for a visible window whose size is $1 (and prints its id).
-# Output is captured before it is matched: under pipefail, a reader that exits at its first match
-# can kill the writer and fail the test.
-wait_for_window() {
-  local size=$1 tries=$2 id geometry
-  for _ in $(seq "$tries"); do
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null || true); do
-      geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null || true)
-      if [[ $geometry == *"Geometry: $size"* ]]; then
-        echo "$id"
-        return 0
-      fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
+source "$here/../smoke/wait_for_window.sh"
 
 # Waits up to 60 s for a visible window titled $1 (and prints its id).
 wait_for_title() {
@@ -133,12 +117,12 @@ cd "$scratch"
 "$wine_run" "$program" &
 pid=$!
 # Generous bounds: Wine starts slowly on a loaded machine. (The opening screen itself stays 4 s.)
-about=$(wait_for_window 500x325 600) || fail "no opening screen within 60 s"
-wait_for_window 800x 1 > /dev/null && fail "the main window showed before the opening screen"
+about=$(wait_for_window 500x325 600 --name '') || fail "no opening screen within 60 s"
+wait_for_window 800x 1 --name '' > /dev/null && fail "the main window showed before the opening screen"
 echo "smoke: opening screen $about"
 [ -n "$shots" ] && import -window root "$shots/windows-opening-screen.png"
 
-main=$(wait_for_window 800x 600) || fail "no main window within 60 s"
+main=$(wait_for_window 800x 600 --name '') || fail "no main window within 60 s"
 [ "$(xdotool getwindowname "$main")" = "Zenthra" ] ||
   fail "main window title: $(xdotool getwindowname "$main")"
 for _ in $(seq 300); do
