@@ -37,10 +37,8 @@ find "$folder" \( -name '*.dll' -o -name '*.exe' \) -print0 |
 crlf() { sed 's/\r*$/\r/' "$1" > "$2"; }
 qt_version=$(basename "$ZENTHRA_QT_WINDOWS" | cut -d- -f2)
 crlf LICENSE "$folder/LICENSE.txt"
-sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" app/windows/README.txt.in \
-  > "$staging/README.txt"
-crlf "$staging/README.txt" "$folder/README.txt"
-rm "$staging/README.txt"
+sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" -e 's/\r*$/\r/' \
+  app/windows/README.txt.in > "$folder/README.txt"
 mkdir -p "$folder/licences/Qt" "$folder/licences/MinGW-runtime"
 crlf matrix/LICENSE "$folder/licences/zenthra-matrix.txt"
 for file in "$ZENTHRA_QT_WINDOWS"/licences/*; do

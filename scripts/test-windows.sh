@@ -12,8 +12,6 @@ scripts/install-deps.sh windows
 if [ "${1:-}" = qt ]; then
   preset=windows-qt
   archive=$(scripts/package-windows.sh)
-  ZENTHRA_QT_WINDOWS=$(scripts/build-qt-windows.sh)
-  export ZENTHRA_QT_WINDOWS
 else
   preset=windows-cross
   cmake --preset windows-cross -DZENTHRA_WERROR="${ZENTHRA_WERROR:-OFF}"

@@ -15,7 +15,7 @@ export QT_QPA_PLATFORM=xcb
 
 fail() { echo "smoke: $*" >&2; kill "$pid" 2>/dev/null || true; exit 1; }
 
-source "$here/wait_for_window.sh"
+source "$here/waits.sh"
 
 # Arguments change nothing, not even Qt's own options.
 "$program" -reverse --some-argument-that-changes-nothing &
@@ -65,12 +65,6 @@ visible=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true)
 [ -n "$shots" ] && import -window root "$shots/main-window.png"
 
 python3 "$here/close_window.py" "$main"
-for _ in $(seq 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 30 s after its main window was closed"
-code=0
-wait "$pid" || code=$?
+wait_for_exit 300 || fail "still running 30 s after its main window was closed"
 [ "$code" -eq 0 ] || fail "exit code $code"
 echo "smoke: passed"

@@ -14,10 +14,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "resources"))
 from check_resources import (  # noqa: E402
-    ICON_GROUP_ID, ICON_IMAGES, MAKER, RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION, Checks,
-    check_ico, check_icons, check_manifest, check_version, parse_version_node)
+    ICON_GROUP_ID, ICON_IMAGES, MAKER, RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION, US_ENGLISH,
+    Checks, check_ico, check_icons, check_manifest, check_version, parse_version_node)
 
-US_ENGLISH = 1033
 SUBSYSTEM_GUI, SUBSYSTEM_CONSOLE = 2, 3
 
 

@@ -83,7 +83,7 @@ result=$("$wine_run" "$folder/$name/zenthra-cli.exe" cov2corr --cov "Z:$matrix" 
   fail "zenthra-cli.exe wrote: $result"
 echo "smoke: zenthra-cli.exe converted a file from a folder with spaces and non-ASCII letters"
 
-source "$here/../smoke/wait_for_window.sh"
+source "$here/../smoke/waits.sh"
 
 # Waits up to 60 s for a visible window titled $1 (and prints its id).
 wait_for_title() {
@@ -97,19 +97,6 @@ wait_for_title() {
     sleep 0.1
   done
   return 1
-}
-
-# Waits up to 60 s for the program to end and sets code to its exit code. (Not in a command
-# substitution: only this shell can wait for its child.)
-wait_for_exit() {
-  for _ in $(seq 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running 60 s after it should have ended"
-  code=0
-  wait "$pid" || code=$?
-  pid=""
 }
 
 # Started from another folder, as a shortcut does: the pictures are found beside the program.
@@ -175,7 +162,7 @@ echo "smoke: a typed matrix converted, and the result came back through the clip
 [ -n "$shots" ] && import -window root "$shots/windows-main-window.png"
 
 python3 "$here/../smoke/close_window.py" "$main"
-wait_for_exit
+wait_for_exit 600 || fail "still running 60 s after it should have ended"
 [ "$code" -eq 0 ] || fail "exit code $code after closing the main window"
 echo "smoke: closing the main window ended the program with exit code 0"
 
@@ -186,7 +173,7 @@ pid=$!
 box=$(wait_for_title Zenthra) || fail "no message box without the platform plugin within 60 s"
 [ -n "$shots" ] && import -window root "$shots/windows-no-platform.png"
 python3 "$here/../smoke/close_window.py" "$box" # as its close button does
-wait_for_exit
+wait_for_exit 600 || fail "still running 60 s after it should have ended"
 [ "$code" -ne 0 ] || fail "exit code 0 without the platform plugin"
 mv "$folder/$name/platforms-away" "$folder/$name/platforms"
 echo "smoke: without the platform plugin, a message box and exit code $code"
@@ -196,7 +183,7 @@ echo "smoke: without the platform plugin, a message box and exit code $code"
 mv "$folder/$name/Qt6Widgets.dll" "$folder/$name/Qt6Widgets.dll.away"
 "$wine_run" "$program" > /dev/null 2>&1 &
 pid=$!
-wait_for_exit
+wait_for_exit 600 || fail "still running 60 s after it should have ended"
 [ "$code" -ne 0 ] || fail "exit code 0 without Qt6Widgets.dll"
 echo "smoke: without Qt6Widgets.dll, exit code $code"
 echo "smoke: passed"

@@ -1,4 +1,5 @@
 # Sourced by the smoke tests.
+
 # wait_for_window SIZE TRIES SEARCH...
 # Waits up to TRIES tenths of a second for a visible window whose size starts with SIZE (as
 # "800x" or "500x325") among those `xdotool search --onlyvisible SEARCH...` finds, and prints its
@@ -18,4 +19,19 @@ wait_for_window() {
     sleep 0.1
   done
   return 1
+}
+
+# wait_for_exit TRIES
+# Waits up to TRIES tenths of a second for the program whose process is $pid to end, then sets
+# code to its exit code and empties pid; returns 1 while it still runs. (Not in a command
+# substitution: only the shell that started the program can wait for it.)
+wait_for_exit() {
+  for _ in $(seq "$1"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  code=0
+  wait "$pid" || code=$?
+  pid=""
 }
