@@ -5,6 +5,7 @@
 #include "output_file.h"
 #include "output_format.h"
 #include "shown_name.h"
+#include "system_locale.h"
 
 #include <zenthra/engine.h>
 #include <zenthra/matrix_error.h>
@@ -94,9 +95,10 @@ const Input& InputOf(const std::vector<Input>& inputs, InputText text) {
 }
 
 // Square roots of the covariance matrix's diagonal, read as the engine read it.
-std::vector<double> StandardDeviations(const std::string& covText, std::int64_t n) {
+std::vector<double> StandardDeviations(const ConversionRequest& request, std::int64_t n) {
     const auto size = static_cast<std::size_t>(n);
-    const TableReading covariance = ReadTable(covText, size, TableKind::Matrix);
+    const TableReading covariance = ReadTable(request.covText, size, TableKind::Matrix,
+                                              OptionsFor(request, InputText::Covariance));
     std::vector<double> deviations;
     for (std::size_t i = 0; i < size; ++i) {
         deviations.push_back(std::sqrt(covariance.matrix.values[i * size + i]));
@@ -115,6 +117,7 @@ int ExitCodeAfterFlush(std::ostream& out, std::ostream& err) {
 
 struct Options {
     std::string format = "text";
+    std::string decimalMark;
     std::string corr;
     std::string sd;
     std::string cov;
@@ -129,6 +132,28 @@ void AddFormatOption(CLI::App& subcommand, std::string& format) {
                     "decimals, labels as header row and first column); --sd-out follows it")
         ->check(CLI::IsMember({"text", "tsv", "csv"}))
         ->type_name("FORMAT");
+}
+
+void AddDecimalMarkOption(CLI::App& subcommand, std::string& mark) {
+    subcommand
+        .add_option("--decimal-mark", mark,
+                    "point or comma: how the input files write numbers where a number reads "
+                    "either way (\"45.210\", \"5,432\"); without it the locale decides "
+                    "(LC_NUMERIC, LANG), with a note")
+        ->check(CLI::IsMember({"point", "comma"}))
+        ->type_name("MARK");
+}
+
+// A file whose name says it holds comma-separated values.
+bool NamesCsv(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return extension == ".csv";
 }
 
 Format FormatNamed(const std::string& name) {
@@ -168,6 +193,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
         ->type_name("FILE");
     corr2cov->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
     AddFormatOption(*corr2cov, options.format);
+    AddDecimalMarkOption(*corr2cov, options.decimalMark);
     corr2cov->footer(kFooter);
 
     CLI::App* cov2corr = app.add_subcommand("cov2corr", "Covariance matrix to correlation matrix");
@@ -180,6 +206,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
                      "Also write the standard deviations (square roots of the diagonal) here")
         ->type_name("FILE");
     AddFormatOption(*cov2corr, options.format);
+    AddDecimalMarkOption(*cov2corr, options.decimalMark);
     cov2corr->footer(kFooter);
 
     // CLI11 would only say that a subcommand is required.
@@ -257,12 +284,27 @@ std::optional<int> ReadInputs(const Invocation& invocation, std::istream& in, st
 // --dim, the dimension is the size of the table in the matrix file.
 ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>& inputs) {
     ConversionRequest request;
+    const Options& options = invocation.options;
     request.which = invocation.corrToCov ? kCorrToCov : kCovToCorr;
+    request.decimalMarkChosen = !options.decimalMark.empty();
+    request.decimalMark = options.decimalMark == "comma"   ? DecimalMark::Comma
+                          : options.decimalMark == "point" ? DecimalMark::Point
+                                                           : SystemDecimalMark();
+    for (const Input& input : inputs) {
+        if (NamesCsv(input.name)) {
+            request.separatedValues.push_back(input.option == "--corr" ? InputText::Correlation
+                                              : input.option == "--cov"
+                                                  ? InputText::Covariance
+                                                  : InputText::StandardDeviations);
+        }
+    }
+    const InputText first = invocation.corrToCov ? InputText::Correlation : InputText::Covariance;
     request.dimText = invocation.dimGiven
-                          ? invocation.options.dim
+                          ? options.dim
                           : std::to_string(TableSize(inputs.front().text,
                                                      invocation.corrToCov ? TableKind::Correlation
-                                                                          : TableKind::Matrix));
+                                                                          : TableKind::Matrix,
+                                                     OptionsFor(request, first)));
     (invocation.corrToCov ? request.corrText : request.covText) = std::move(inputs.front().text);
     if (invocation.corrToCov) {
         request.sdText = std::move(inputs[1].text);
@@ -278,7 +320,7 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
     try {
         outcome = RunConversion(request);
         if (!outcome.refused() && !invocation.options.sdOut.empty()) {
-            deviations = StandardDeviations(request.covText, *ReadDimension(request.dimText));
+            deviations = StandardDeviations(request, *ReadDimension(request.dimText));
         }
     } catch (const UnreadableInput& error) {
         return Fail(err, Shown(InputOf(inputs, error.input())) + ": " + error.what());
@@ -309,8 +351,15 @@ int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
     for (const InputReading& reading : outcome.readings) {
         // Read through a printed form: a script should know what was taken for what.
         const Input& input = InputOf(inputs, reading.input);
-        WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) +
-                           " was read as printed: " + FormsDescription(reading.forms) + ".");
+        if (reading.forms != 0) {
+            WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) +
+                               " was read as printed: " +
+                               FormsDescription(reading.forms, reading.setAside) + ".");
+        }
+        if (!reading.markNote.empty()) {
+            WriteLine(err,
+                      std::string(kProgram) + ": note: " + Shown(input) + ": " + reading.markNote);
+        }
     }
     if (result.warned) {
         WriteLine(err, std::string(kProgram) + ": warning: " + std::string(kVeryLargeWarning));

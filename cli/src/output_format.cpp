@@ -137,13 +137,16 @@ std::string DeviationsOutput(const std::vector<double>& deviations,
     return out;
 }
 
-std::string FormsDescription(unsigned forms) {
+std::string FormsDescription(unsigned forms, const std::vector<std::string>& setAside) {
     const struct {
         unsigned form;
         const char* words;
     } parts[] = {
+        {kSeparatedValues, "comma- or semicolon-separated values"},
+        {kDecimalComma, "numbers with a decimal comma"},
         {kTriangle, "a triangle, filled in by symmetry"},
         {kLabels, "labels set aside"},
+        {kIndexColumn, "a column numbering the rows set aside"},
         {kDiagonalFilled, "a missing or dashed diagonal taken as 1"},
         {kMarksDropped, "significance marks dropped"},
         {kPrintedMinus, "printed minus signs (\xE2\x88\x92, \xE2\x80\x93) read as minus"},
@@ -155,6 +158,10 @@ std::string FormsDescription(unsigned forms) {
             description += description.empty() ? "" : "; ";
             description += part.words;
         }
+    }
+    for (const std::string& what : setAside) {
+        description += description.empty() ? "" : "; ";
+        description += what + " set aside";
     }
     return description;
 }

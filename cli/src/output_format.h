@@ -39,6 +39,6 @@ std::string DeviationsOutput(const std::vector<double>& deviations,
 
 // What a zenthra::TableForm bit set says a text was read as, for a note: "a triangle, filled in by
 // symmetry; labels set aside".
-std::string FormsDescription(unsigned forms);
+std::string FormsDescription(unsigned forms, const std::vector<std::string>& setAside = {});
 
 } // namespace zenthra::cli

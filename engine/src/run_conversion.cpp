@@ -4,6 +4,7 @@
 #include <zenthra/reader.h>
 #include <zenthra/table.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -98,16 +99,17 @@ ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text
 // Reads one of the request's texts as the table it is expected to be (n by n, or n values),
 // saying which text it was when the library cannot, and noting the printed forms it met and
 // the labels it carried in `outcome`.
-Matrix ReadInput(InputText input, std::int64_t n, TableKind kind, const std::string& text,
-                 ConversionOutcome& outcome) {
+Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n, TableKind kind,
+                 const std::string& text, ConversionOutcome& outcome) {
     TableReading reading;
     try {
-        reading = ReadTable(text, static_cast<std::size_t>(n), kind);
+        reading = ReadTable(text, static_cast<std::size_t>(n), kind, OptionsFor(request, input));
     } catch (const MatrixError& error) {
         throw UnreadableInput(input, error);
     }
-    if (reading.forms != 0) {
-        outcome.readings.push_back({input, reading.forms});
+    if (reading.forms != 0 || !reading.markNote.empty()) {
+        outcome.readings.push_back(
+            {input, reading.forms, std::move(reading.setAside), std::move(reading.markNote)});
     }
     const auto size = static_cast<std::size_t>(n);
     for (auto* labels : {&reading.columnLabels, &reading.rowLabels}) {
@@ -127,16 +129,16 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
         return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
     }
     ConversionOutcome read;
-    const Matrix correlation =
-        ReadInput(InputText::Correlation, n, TableKind::Correlation, request.corrText, read);
+    const Matrix correlation = ReadInput(request, InputText::Correlation, n, TableKind::Correlation,
+                                         request.corrText, read);
     if (!HasShape(correlation, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
     if (!HasCharacters(request.sdText, kMinDataCharacters)) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
     }
-    const Matrix deviations =
-        ReadInput(InputText::StandardDeviations, n, TableKind::Vector, request.sdText, read);
+    const Matrix deviations = ReadInput(request, InputText::StandardDeviations, n,
+                                        TableKind::Vector, request.sdText, read);
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
@@ -150,7 +152,7 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
     }
     ConversionOutcome read;
     const Matrix covariance =
-        ReadInput(InputText::Covariance, n, TableKind::Matrix, request.covText, read);
+        ReadInput(request, InputText::Covariance, n, TableKind::Matrix, request.covText, read);
     if (!HasShape(covariance, n, n)) {
         return Refuse(messages::kCovarianceShape, FocusBox::None);
     }
@@ -158,6 +160,15 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
 }
 
 } // namespace
+
+TableOptions OptionsFor(const ConversionRequest& request, InputText input) {
+    TableOptions options;
+    options.systemMark = request.decimalMark;
+    options.markChosen = request.decimalMarkChosen;
+    options.csv = std::find(request.separatedValues.begin(), request.separatedValues.end(),
+                            input) != request.separatedValues.end();
+    return options;
+}
 
 std::string_view InputName(InputText input) noexcept {
     switch (input) {

@@ -106,7 +106,8 @@ DecimalScan ScanDecimal(std::string_view body) {
     const std::size_t leading = digitsFrom(i);
     i += leading;
     if (i < body.size() && body[i] == ',') {
-        if (leading < 1 || leading > 3) {
+        // "0,300" and "012,345" are never digit groups: such a comma is a decimal comma.
+        if (leading < 1 || leading > 3 || body[0] == '0') {
             return scan;
         }
         scan.hasCommas = true;

@@ -190,7 +190,8 @@ TEST_F(CliTest, UnreadableInputAndUsageErrorsExitTwoWithOneLineSayingWhere) {
         {{"cov2corr", "--cov", File("word.txt", "1 2\nabc 3\n")},
          "word.txt\" (--cov): Row 2, value 1: \"abc\" is not a number."},
         {{"corr2cov", "--corr", corr, "--sd", File("sd.txt", "5.43\n3,77\n2.98\n")},
-         "sd.txt\" (--sd): Row 2, value 1: \"3,77\" is not a number."},
+         "sd.txt\" (--sd): The text writes numbers two ways: \"5.43\" with a decimal point and "
+         "\"3,77\" with a decimal comma."},
         {{"cov2corr", "--cov", File("ragged.txt", "1 2 3\n4\n5 6\n")}, "ragged.txt\" (--cov): Row"},
         {{"cov2corr", "--cov", Path("missing.txt")}, "missing.txt\": there is no such file."},
         {{"cov2corr", "--cov", Path("")}, "it is a folder, not a file."},

@@ -12,7 +12,13 @@ namespace {
 
 ConversionRequest Request(std::int64_t which, std::string dim, std::string corr, std::string cov,
                           std::string sd) {
-    return {which, std::move(dim), std::move(corr), std::move(cov), std::move(sd)};
+    ConversionRequest request;
+    request.which = which;
+    request.dimText = std::move(dim);
+    request.corrText = std::move(corr);
+    request.covText = std::move(cov);
+    request.sdText = std::move(sd);
+    return request;
 }
 
 const std::string kPlainCorr = "1 0.45 -0.32\n0.45 1 0.51\n-0.32 0.51 1\n";
@@ -153,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "row 2 has 1 value, but row 1 has 2", ""},
         RefusedCase{"LabelsOfAnotherCount",
                     Request(1, "3", "A B\nA 1 .45 -.32\nB .45 1 .51\nC -.32 .51 1\n", "", kPlainSd),
-                    "row 1, value 1: \"A\" is not a number.", ""}),
+                    "the header names 2 variables, but the rows hold 3 values.", ""}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return param.param.name; });
 
 } // namespace

@@ -13,7 +13,13 @@ namespace {
 
 ConversionRequest Request(std::int64_t which, std::string dim, std::string corr, std::string cov,
                           std::string sd) {
-    return {which, std::move(dim), std::move(corr), std::move(cov), std::move(sd)};
+    ConversionRequest request;
+    request.which = which;
+    request.dimText = std::move(dim);
+    request.corrText = std::move(corr);
+    request.covText = std::move(cov);
+    request.sdText = std::move(sd);
+    return request;
 }
 
 const std::string kCorr3 = "1 0.5 0.3\r\n0.5 1 0.2\r\n0.3 0.2 1\r\n";
@@ -223,7 +229,7 @@ TEST(LibraryErrors, PassThroughUnchanged) {
     }
     EXPECT_THROW(static_cast<void>(RunConversion(Request(2, "2", "", "1 2\r\n3 4 5\r\n", ""))),
                  MatrixError);
-    EXPECT_THROW(static_cast<void>(RunConversion(Request(1, "2", "1 0\n0 1\n", "", "1\n2,5\n"))),
+    EXPECT_THROW(static_cast<void>(RunConversion(Request(1, "2", "1 0\n0 1\n", "", "1\n2,5,1\n"))),
                  MatrixError);
 }
 

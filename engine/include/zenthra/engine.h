@@ -1,6 +1,7 @@
 #pragma once
 
 #include <zenthra/matrix_error.h>
+#include <zenthra/table.h>
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,9 @@ namespace zenthra {
 inline constexpr std::int64_t kCorrToCov = 1;
 inline constexpr std::int64_t kCovToCorr = 2;
 
+// The texts of a request that are read as matrices.
+enum class InputText { Correlation, Covariance, StandardDeviations };
+
 // What Calculate is given: the direction and the boxes' texts exactly as they stand.
 struct ConversionRequest {
     std::int64_t which = 0; // kCorrToCov, kCovToCorr, anything else: no direction chosen
@@ -21,21 +25,30 @@ struct ConversionRequest {
     std::string corrText;   // correlation matrix
     std::string covText;    // covariance matrix
     std::string sdText;     // standard deviations, one per line
+
+    // How this system writes numbers (the window: the system locale; the CLI: LC_NUMERIC or
+    // LANG). It decides only a text that reads either way ("45.210"), and the outcome says so.
+    DecimalMark decimalMark = DecimalMark::Point;
+    bool decimalMarkChosen = false; // the person chose it for this request: no note, no doubt
+    std::vector<InputText> separatedValues; // texts known to be CSV (a .csv file, say)
 };
 
 enum class FocusBox { None, dimFld, corrFld, covFld };
 enum class ResultBox { None, covFld, corrFld };
 
-// The texts of a request that are read as matrices.
-enum class InputText { Correlation, Covariance, StandardDeviations };
-
-// A text that was read through one of the forms papers and spreadsheets print (a triangle,
-// labels, a filled-in diagonal, significance marks, a printed minus, one line of values), as
-// zenthra::TableForm bits.
+// A text that was read through one of the forms papers, spreadsheets and statistics programs
+// print (a triangle, labels, a filled-in diagonal, significance marks, a printed minus, one line
+// of values, CSV, decimal commas, lines set aside), as zenthra::TableForm bits, with what was set
+// aside and, where the system's decimal mark decided, the note that says so.
 struct InputReading {
     InputText input = InputText::Correlation;
     unsigned forms = 0;
+    std::vector<std::string> setAside;
+    std::string markNote; // "45.210 was read as 45210, as this system writes numbers."
 };
+
+// The reader's options for one of the request's texts.
+[[nodiscard]] TableOptions OptionsFor(const ConversionRequest& request, InputText input);
 
 // Exactly one form is filled: a message (with the box to focus once it is closed), or the new
 // whole text of one result box.
@@ -46,7 +59,8 @@ struct ConversionOutcome {
     std::string resultText; // rows end with CR LF
 
     // With a result: the variables' names, when an input carried them as labels (n of them),
-    // and the inputs that were read through a printed form.
+    // and the inputs that were read through a printed form. A window shows each markNote as a
+    // line "Note: ..." under the result.
     std::vector<std::string> labels;
     std::vector<InputReading> readings;
 

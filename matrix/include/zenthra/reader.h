@@ -60,10 +60,11 @@ struct MatrixText {
 // Parses one whole token as a number, or returns nothing when it is not one.
 //   number   := [+|-] (decimal | "inf" | "infinity" | "nan")       (words in any case)
 //   decimal  := integer ["." [digits]] [exponent] | "." digits [exponent]
-//   integer  := digits | d{1,3} ("," d{3})+      (commas only between groups of three digits)
+//   integer  := digits | g ("," d{3})+           (commas only between groups of three digits;
+//               g is 1 to 3 digits not led by 0, so "0,300" is not three hundred)
 //   exponent := (e|E) [+|-] digits
-// So "1,234,567.5", "1.", ".5", "-2e-3" and "NaN" are numbers; "0,5", "1,2,3", "1234,567", ".",
-// "1e", "--1" and "0x10" are not. The value is the double nearest to the decimal (round to
+// So "1,234,567.5", "1.", ".5", "-2e-3" and "NaN" are numbers; "0,5", "0,300", "1,2,3", "1234,567",
+// ".", "1e", "--1" and "0x10" are not. The value is the double nearest to the decimal (round to
 // nearest even); a value too large for a double is an infinity with its sign, a value too small
 // is zero (or a subnormal) with its sign.
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT std::optional<double> ParseNumber(std::string_view token);

@@ -1,0 +1,117 @@
+#include "decimal_mark.h"
+
+#include "numbers.h"
+
+#include <zenthra/number_text.h>
+
+namespace zenthra::tables {
+
+namespace {
+
+bool IsOrdinal(std::string_view cell) {
+    if (cell.size() < 2 || (cell.back() != '.' && cell.back() != ')')) {
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < cell.size(); ++i) {
+        if (cell[i] < '0' || cell[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Evidence {
+    std::string point;  // the first number that only a decimal point reads
+    std::string comma;  // the first that only a decimal comma reads
+    std::string either; // the first that reads as a different number with each
+};
+
+void Weigh(const std::string& word, Evidence& evidence) {
+    const std::string body = PrintedBody(word);
+    switch (EvidenceOf(body)) {
+    case MarkEvidence::Point:
+        if (evidence.point.empty()) {
+            evidence.point = word;
+        }
+        break;
+    case MarkEvidence::Comma:
+        if (evidence.comma.empty()) {
+            evidence.comma = word;
+        }
+        break;
+    case MarkEvidence::Either:
+        if (evidence.either.empty()) {
+            evidence.either = body;
+        }
+        break;
+    case MarkEvidence::NotNumber:
+    case MarkEvidence::Neutral:
+        break;
+    }
+}
+
+// The words of a cell that may be numbers: the cell itself, or, when it is none, its
+// blank-separated parts.
+void WeighCell(const std::string& cell, Evidence& evidence) {
+    const MarkEvidence whole = EvidenceOf(PrintedBody(cell));
+    if (whole != MarkEvidence::NotNumber || cell.find_first_of(" \xC2") == std::string::npos) {
+        Weigh(cell, evidence);
+        return;
+    }
+    std::size_t at = 0;
+    while (at < cell.size()) {
+        std::size_t end = at;
+        while (end < cell.size() && BlankLength(cell, end) == 0) {
+            ++end;
+        }
+        if (end > at) {
+            Weigh(cell.substr(at, end - at), evidence);
+        }
+        at = end + (end < cell.size() ? BlankLength(cell, end) : 1);
+    }
+}
+
+std::string MarkName(DecimalMark mark) {
+    return mark == DecimalMark::Point ? "a decimal point" : "a decimal comma";
+}
+
+} // namespace
+
+std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOptions& options) {
+    Evidence evidence;
+    for (const Line& line : grid.lines) {
+        for (std::size_t c = 0; c < line.cells.size(); ++c) {
+            // "1. Anxiety" numbers a name; its point says nothing of the numbers.
+            if (c == 0 && line.cells.size() > 1 && IsOrdinal(line.cells[0].text) &&
+                EvidenceOf(PrintedBody(line.cells[1].text)) == MarkEvidence::NotNumber) {
+                continue;
+            }
+            WeighCell(line.cells[c].text, evidence);
+        }
+    }
+    if (!evidence.point.empty() && !evidence.comma.empty()) {
+        return Refusal{"The text writes numbers two ways: \"" + evidence.point +
+                       "\" with a decimal point and \"" + evidence.comma +
+                       "\" with a decimal comma. Write every number the same way."};
+    }
+    const auto shown = !evidence.comma.empty()   ? std::optional(DecimalMark::Comma)
+                       : !evidence.point.empty() ? std::optional(DecimalMark::Point)
+                                                 : std::nullopt;
+    if (options.markChosen && shown && *shown != options.systemMark) {
+        return Refusal{"\"" + (*shown == DecimalMark::Comma ? evidence.comma : evidence.point) +
+                       "\" is written with " + MarkName(*shown) + ", but the numbers were to be " +
+                       "read with " + MarkName(options.systemMark) + "."};
+    }
+    if (shown) {
+        return MarkChoice{*shown, {}};
+    }
+    MarkChoice choice{options.systemMark, {}};
+    if (!evidence.either.empty() && choice.mark == DecimalMark::Comma && !options.markChosen) {
+        const auto value = NumberWithMark(evidence.either, DecimalMark::Comma);
+        choice.note = evidence.either + " was read as " + DefaultNumberText(value.value_or(0.0)) +
+                      ", as this system writes numbers.";
+    }
+    return choice;
+}
+
+} // namespace zenthra::tables

@@ -1,0 +1,216 @@
+#include "grid.h"
+
+#include <zenthra/reader.h>
+
+namespace zenthra::tables {
+
+namespace {
+
+// A line drawn under or around a header: only '-', '=', '_', '+', '|' and blanks, with a run of
+// the first three.
+bool IsRule(std::string_view line) {
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '-' || c == '=' || c == '_') {
+            ++drawn;
+        } else if (c != '+' && c != '|' && c != ':' && BlankLength(line, i) == 0) {
+            return false;
+        }
+    }
+    return drawn >= 3;
+}
+
+std::string_view TrimBlanks(std::string_view cell) {
+    while (!cell.empty() && BlankLength(cell, 0) > 0) {
+        cell.remove_prefix(BlankLength(cell, 0));
+    }
+    while (!cell.empty()) {
+        if (cell.back() == ' ' || cell.back() == '\t') {
+            cell.remove_suffix(1);
+        } else if (cell.size() >= 2 && BlankLength(cell, cell.size() - 2) == 2) {
+            cell.remove_suffix(2);
+        } else {
+            break;
+        }
+    }
+    return cell;
+}
+
+bool HasContent(const Line& line) {
+    for (const Cell& cell : line.cells) {
+        if (!cell.text.empty() || cell.quoted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+Grid BlankGrid(std::string_view text) {
+    Grid grid;
+    std::size_t number = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n') {
+            continue;
+        }
+        const std::string_view lineText = text.substr(start, i - start);
+        ++number;
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') {
+            ++i;
+        }
+        start = i + 1;
+        if (IsRule(lineText)) {
+            ++grid.rules;
+            continue;
+        }
+        Line line;
+        line.number = number;
+        line.separated = lineText.find('\t') != std::string_view::npos;
+        std::size_t at = 0;
+        while (at <= lineText.size()) {
+            std::size_t end = at;
+            if (line.separated) {
+                end = std::min(lineText.find('\t', at), lineText.size());
+            } else {
+                while (end < lineText.size() && BlankLength(lineText, end) == 0 &&
+                       lineText[end] != '|') {
+                    ++end;
+                }
+            }
+            const std::string_view cell = TrimBlanks(lineText.substr(at, end - at));
+            if (!line.separated && end < lineText.size() && lineText[end] == '|') {
+                grid.pipes = true;
+            }
+            if (line.separated || !cell.empty()) {
+                line.cells.push_back({std::string(cell), false});
+            }
+            at = end + (end < lineText.size() && BlankLength(lineText, end) == 2 ? 2 : 1);
+        }
+        if (HasContent(line)) {
+            grid.lines.push_back(std::move(line));
+        }
+    }
+    return grid;
+}
+
+std::optional<Grid> SeparatedGrid(std::string_view text, char separator) {
+    Grid grid;
+    grid.separator = separator;
+    Line line;
+    line.number = 1;
+    line.separated = true;
+    std::size_t number = 1;
+    std::size_t i = 0;
+    std::size_t lineStart = 0;
+    auto endLine = [&] {
+        if (IsRule(text.substr(lineStart, i - lineStart))) {
+            ++grid.rules;
+        } else if (HasContent(line)) {
+            grid.lines.push_back(std::move(line));
+        }
+        line = Line{};
+        line.separated = true;
+        line.number = ++number;
+    };
+    while (i <= text.size()) {
+        // One cell, from i to its separator or line end.
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+            ++i;
+        }
+        Cell cell;
+        if (i < text.size() && text[i] == '"') {
+            cell.quoted = true;
+            grid.quotedCell = true;
+            ++i;
+            for (;;) {
+                if (i >= text.size()) {
+                    return std::nullopt; // a quote left open
+                }
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        cell.text += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                if (text[i] == '\n') {
+                    ++number; // a line end inside quotes belongs to the cell
+                }
+                cell.text += text[i++];
+            }
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+                ++i;
+            }
+            if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
+                return std::nullopt; // text after a closing quote
+            }
+        } else {
+            const std::size_t from = i;
+            while (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
+                ++i;
+            }
+            cell.text = std::string(TrimBlanks(text.substr(from, i - from)));
+        }
+        line.cells.push_back(std::move(cell));
+        if (i < text.size() && text[i] == separator) {
+            ++i;
+            continue;
+        }
+        // A line end, or the end of the text.
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') {
+            endLine();
+            i += 2;
+        } else {
+            endLine();
+            ++i;
+        }
+        lineStart = i;
+    }
+    return grid;
+}
+
+char SeparatorOf(std::string_view text) {
+    if (text.find('\t') != std::string_view::npos) {
+        return 0;
+    }
+    for (const char separator : {';', ','}) {
+        bool every = true;
+        bool any = false;
+        bool first = true; // a header of one name, over a column of row names, holds none
+        bool inQuotes = false;
+        bool lineHasValue = false;
+        bool lineHasSeparator = false;
+        for (std::size_t i = 0; i <= text.size() && every; ++i) {
+            const char c = i < text.size() ? text[i] : '\n';
+            if (c == '"') {
+                inQuotes = !inQuotes;
+                lineHasValue = true;
+            } else if (inQuotes) {
+                continue;
+            } else if (c == '\r' || c == '\n') {
+                if (lineHasValue) {
+                    every = lineHasSeparator || first;
+                    any = any || lineHasSeparator;
+                    first = false;
+                }
+                lineHasValue = false;
+                lineHasSeparator = false;
+            } else if (c == separator) {
+                lineHasSeparator = true;
+            } else if (BlankLength(text, i) == 0) {
+                lineHasValue = true;
+            }
+        }
+        if (every && any) {
+            return separator;
+        }
+    }
+    return 0;
+}
+
+} // namespace zenthra::tables

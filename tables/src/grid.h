@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zenthra::tables {
+
+// A cell of a table as the text holds it, before anything is read from it.
+struct Cell {
+    std::string text;
+    bool quoted = false; // written in quotes (CSV): a name or a number, never a separator
+};
+
+// One line of the text that holds something, cut into cells.
+struct Line {
+    std::size_t number = 0;  // counted from 1 among all lines of the text
+    std::vector<Cell> cells; // a tab or separator between two cells may leave an empty one
+    bool separated = false;  // cut at tabs or separators, so a cell may hold blanks
+};
+
+struct Grid {
+    std::vector<Line> lines;
+    std::size_t rules = 0;   // lines of '-', '=', '_' or '+' under or around a header, left out
+    bool pipes = false;      // '|' between cells, read as a blank
+    char separator = 0;      // ',' or ';' for separated values; 0 for blanks and tabs
+    bool quotedCell = false; // some cell was quoted, which only separated values do
+};
+
+// The cells of a text whose values are separated by blanks: a line that holds a tab is cut at its
+// tabs (a spreadsheet's cells, which may hold spaces), any other at its blanks (space, tab,
+// U+00A0) and at '|'.
+[[nodiscard]] Grid BlankGrid(std::string_view text);
+
+// The cells of comma- or semicolon-separated values (RFC 4180: a cell in quotes may hold the
+// separator, line ends and "" for a quote; blanks around a cell are dropped). Nothing when a
+// quote is left open or text follows a closing quote.
+[[nodiscard]] std::optional<Grid> SeparatedGrid(std::string_view text, char separator);
+
+// The separator of separated values when every line with something on it holds one outside
+// quotes (but the first, a header of one name), and no tab: ';' before ','. 0 when the text's shape
+// says nothing of the kind.
+[[nodiscard]] char SeparatorOf(std::string_view text);
+
+} // namespace zenthra::tables

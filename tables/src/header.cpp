@@ -1,0 +1,134 @@
+// The header row, and the lines of text above and below a table (a title, footnotes, the
+// program's own note or warning under a result), which are set aside.
+#include "layout.h"
+
+namespace zenthra::tables {
+
+namespace {
+
+bool IsInteger(const Token& token, double expected) {
+    return token.kind == Token::Kind::Number && token.value == expected &&
+           token.text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Values 1, 2, ..., k (or, after an empty first cell, 0, 1, ...), written as plain integers.
+bool IsNumbering(const Row& row, double first) {
+    if (row.values.empty() || row.strayPlace != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < row.values.size(); ++i) {
+        if (!IsInteger(row.values[i], first + static_cast<double>(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> NamesOf(const Row& row) {
+    std::vector<std::string> names = row.names;
+    if (row.leadingEmpty) {
+        names.insert(names.begin(), ""); // the corner cell
+    }
+    for (const Token& token : row.values) {
+        names.push_back(token.text);
+    }
+    return names;
+}
+
+// A line under a table that notes something: "*", "**.", "a.", "Note", "Listwise N = 200".
+bool IsFootnote(const Row& row) {
+    if (row.names.empty()) {
+        return false;
+    }
+    const std::string& first = row.names.front();
+    if (first.starts_with("*") || first.starts_with("\xE2\x80\xA0") || first.starts_with("Note") ||
+        first.starts_with("Listwise")) {
+        return true;
+    }
+    return first.size() == 2 && first[0] >= 'a' && first[0] <= 'z' &&
+           (first[1] == '.' || first[1] == ')');
+}
+
+std::string Lines(std::size_t count, const char* where) {
+    return (count == 1 ? std::string("a line") : std::to_string(count) + " lines") + " of text " +
+           where + " the table";
+}
+
+} // namespace
+
+std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind, bool separated) {
+    std::vector<Row>& rows = layout.rows;
+    auto isData = [](const Row& row) { return !row.values.empty() && row.strayPlace == 0; };
+    std::size_t first = 0;
+    while (first < rows.size() && !isData(rows[first])) {
+        ++first;
+    }
+    if (first == rows.size()) {
+        return std::nullopt; // no values at all: the plain reader says what is wrong
+    }
+    std::size_t last = rows.size();
+    while (last > first && !isData(rows[last - 1])) {
+        --last;
+    }
+    const bool named = first + 1 < last && !rows[first + 1].names.empty();
+    std::optional<std::size_t> header;
+    std::size_t body = first; // the first row of the matrix
+    if (IsNumbering(rows[first], rows[first].leadingEmpty ? 0.0 : 1.0) &&
+        (rows[first].leadingEmpty || named)) {
+        header = first; // "1 2 3 4" over named rows, or a CSV's ",0,1,2"
+        body = first + 1;
+        while (body < last && !isData(rows[body]) && rows[body].strayPlace == 0) {
+            ++body; // the name alone of a triangle's first row, below a numbered header
+        }
+        body = body > first + 1 && rows[body - 1].IsText() && rows[body - 1].names.size() == 1
+                   ? body - 1
+                   : body;
+    } else if (first > 0 && rows[first - 1].IsText()) {
+        // The text row above the values: the header, or a triangle's first row when it holds one
+        // name beside named rows that the header (if any) is above.
+        std::size_t above = first - 1;
+        const bool oneName = rows[above].names.size() == 1;
+        if (oneName && !rows[first].names.empty() && kind != TableKind::Vector) {
+            body = above;
+            if (above > 0 && rows[above - 1].IsText()) {
+                header = above - 1;
+            }
+        } else {
+            header = above;
+        }
+    }
+    if (header) {
+        layout.header = NamesOf(rows[*header]);
+        layout.headerFound = true;
+        if (layout.header.size() >= 2 || separated) {
+            layout.recognised = true;
+        }
+        layout.forms |= kLabels;
+    }
+    const std::size_t top = header ? *header : body;
+    if (top > 0) {
+        layout.setAside.push_back(Lines(top, "above"));
+        layout.forms |= kSetAside;
+    }
+    // Below the last row of values: text, footnotes, the program's own note or warning.
+    std::size_t below = 0;
+    for (std::size_t i = last; i < rows.size(); ++i) {
+        if (!rows[i].IsText() && !IsFootnote(rows[i])) {
+            last = i + 1; // a row with a stray word: the matrix's own, reported as such
+            below = 0;
+            continue;
+        }
+        ++below;
+    }
+    if (below > 0) {
+        layout.setAside.push_back(Lines(below, "below"));
+        layout.forms |= kSetAside;
+    }
+    std::vector<Row> kept(std::make_move_iterator(rows.begin() + static_cast<long>(body)),
+                          std::make_move_iterator(rows.begin() + static_cast<long>(last)));
+    rows = std::move(kept);
+    (void)n;
+    return std::nullopt;
+}
+
+} // namespace zenthra::tables

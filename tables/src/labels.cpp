@@ -1,0 +1,60 @@
+// Names of the variables: a header row over the values (with a corner cell over the names, when
+// the rows have names), and the rows' own names.
+#include "layout.h"
+
+#include <algorithm>
+
+namespace zenthra::tables {
+
+std::optional<Refusal> TakeRowLabels(Layout& layout, std::size_t n, TableKind kind,
+                                     TableReading& reading) {
+    const std::vector<Row>& rows = layout.rows;
+    std::size_t named = 0;
+    std::size_t widest = 0;
+    for (const Row& row : rows) {
+        named += row.names.empty() ? 0u : 1u;
+        widest = std::max(widest, row.values.size());
+    }
+    if (named > 0 && named < rows.size()) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].names.empty() != rows.front().names.empty()) {
+                const Row& odd = rows.front().names.empty() ? rows.front() : rows[i];
+                return Refusal{RowName(odd, odd.names.empty() ? i + 1 : 1) +
+                               (odd.names.empty() ? " has no name, but other rows have one."
+                                                  : " has a name, but other rows have none.")};
+            }
+        }
+    }
+    const bool allNamed = !rows.empty() && named == rows.size();
+    if (layout.headerFound) {
+        const bool oneLine = kind == TableKind::Vector && rows.size() == 1;
+        const std::size_t columns = kind == TableKind::Vector && !oneLine ? 1 : n;
+        std::vector<std::string>& header = layout.header;
+        // A corner stands over the rows' names; a header that begins with the first row's name
+        // names that row's variable, and is one name too long for another reason.
+        const bool cornerFree =
+            (allNamed && header.front() != rows.front().Label()) || header.front().empty();
+        if (cornerFree && (header.size() == columns + 1 ||
+                           (header.size() == widest + 1 && header.size() != columns))) {
+            header.erase(header.begin()); // the corner over the rows' names
+        }
+        // A header names the rows' values; a triangle's rows may be shorter than it.
+        if (header.size() != widest && header.size() != columns) {
+            return Refusal{"The header names " + std::to_string(header.size()) +
+                           (header.size() == 1 ? " variable" : " variables") +
+                           ", but the rows hold " + std::to_string(widest) +
+                           (widest == 1 ? " value." : " values.")};
+        }
+        reading.columnLabels = header;
+    }
+    if (allNamed) {
+        for (const Row& row : rows) {
+            reading.rowLabels.push_back(row.Label());
+        }
+        layout.recognised = true;
+        layout.forms |= kLabels;
+    }
+    return std::nullopt;
+}
+
+} // namespace zenthra::tables

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "grid.h"
+
+#include <zenthra/table.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zenthra::tables {
+
+// A cell (or, between blanks, a word) read with the text's decimal mark.
+struct Token {
+    enum class Kind { Number, Dash, Name, Empty };
+    Kind kind = Kind::Empty;
+    std::string text;
+    double value = 0.0;
+};
+
+// A line of the table: its name (the cells before the values) and its values.
+struct Row {
+    std::size_t line = 0;           // the text's line, counted from 1
+    std::vector<std::string> names; // the cells or words before the values
+    std::vector<Token> values;      // numbers and dashes, in order
+    // The first cell after the values began that is no value (a name, or an empty cell between
+    // two values, whose text is empty), with its place among the values from 1.
+    std::string stray;
+    std::size_t strayPlace = 0; // 0: none
+    bool leadingEmpty = false;  // the line began with an empty cell (a CSV header's corner)
+
+    [[nodiscard]] std::string Label() const; // the names joined by a space
+    [[nodiscard]] bool IsText() const { return values.empty() && strayPlace == 0; }
+};
+
+// A table on its way from rows of cells to a matrix: each form takes off what it recognises.
+struct Layout {
+    std::vector<std::string> header; // the header row's names, once one is found
+    bool headerFound = false;
+    std::vector<Row> rows;
+    unsigned forms = 0;
+    std::vector<std::string> setAside;
+    bool recognised = false; // a form was seen, so its failure is the news, not the plain reader's
+};
+
+// A form that saw its shape in the text but could not read it: the message says what failed.
+struct Refusal {
+    std::string message;
+};
+
+// The steps from a grid to a matrix, in the order they run. Each leaves the layout as it found it
+// when its form is not there, and returns a refusal when its form is there and fails.
+[[nodiscard]] std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms);
+[[nodiscard]] std::optional<Refusal> SetAsideStatistics(Layout& layout);
+[[nodiscard]] std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind,
+                                                bool separated);
+[[nodiscard]] std::optional<Refusal> SetAsideDescriptive(Layout& layout, std::size_t n,
+                                                         TableKind kind);
+void SetAsideIndexColumn(Layout& layout, std::size_t n, TableKind kind);
+[[nodiscard]] std::optional<Refusal> TakeRowLabels(Layout& layout, std::size_t n, TableKind kind,
+                                                   TableReading& reading);
+// The values in the shape expected: full, a triangle, or a vector; or the shape the text has.
+[[nodiscard]] std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind,
+                                           TableReading& reading);
+
+// Row and value as a message names them: `Row 3 ("Age")`.
+[[nodiscard]] std::string RowName(const Row& row, std::size_t index);
+
+} // namespace zenthra::tables

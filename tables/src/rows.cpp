@@ -1,0 +1,137 @@
+#include "layout.h"
+#include "numbers.h"
+
+#include <zenthra/reader.h>
+
+namespace zenthra::tables {
+
+namespace {
+
+bool IsOrdinal(const Token& token) {
+    const std::string& text = token.text;
+    if (token.kind != Token::Kind::Number || text.size() < 2 ||
+        (text.back() != '.' && text.back() != ')')) {
+        return false;
+    }
+    return text.find_first_not_of("0123456789") == text.size() - 1;
+}
+
+Token Read(const std::string& text, DecimalMark mark, unsigned& forms) {
+    if (IsDash(text)) {
+        return {Token::Kind::Dash, text, 0.0};
+    }
+    if (const auto value = PrintedNumber(text, mark, forms)) {
+        return {Token::Kind::Number, text, *value};
+    }
+    return {Token::Kind::Name, text, 0.0};
+}
+
+// A separated cell: one value, several blank-separated values, or a name (which may hold blanks).
+void ReadCell(const Cell& cell, DecimalMark mark, unsigned& forms, std::vector<Token>& tokens) {
+    if (cell.text.empty()) {
+        tokens.push_back({cell.quoted ? Token::Kind::Name : Token::Kind::Empty, "", 0.0});
+        return;
+    }
+    unsigned met = 0;
+    Token whole = Read(cell.text, mark, met);
+    if (whole.kind != Token::Kind::Name || IsMarks(cell.text)) {
+        forms |= met;
+        tokens.push_back(std::move(whole));
+        return;
+    }
+    std::vector<Token> parts;
+    std::size_t at = 0;
+    while (at < cell.text.size()) {
+        std::size_t end = at;
+        while (end < cell.text.size() && BlankLength(cell.text, end) == 0) {
+            ++end;
+        }
+        const std::string part = cell.text.substr(at, end - at);
+        at = end + (end < cell.text.size() ? BlankLength(cell.text, end) : 1);
+        if (part.empty() || IsMarks(part)) {
+            continue; // marks printed apart from their number
+        }
+        parts.push_back(Read(part, mark, met));
+        if (parts.back().kind == Token::Kind::Name) {
+            tokens.push_back(std::move(whole)); // a name that holds blanks
+            return;
+        }
+    }
+    forms |= met;
+    tokens.insert(tokens.end(), parts.begin(), parts.end());
+}
+
+} // namespace
+
+std::string Row::Label() const {
+    std::string label;
+    for (const std::string& name : names) {
+        label += label.empty() ? "" : " ";
+        label += name;
+    }
+    return label;
+}
+
+std::string RowName(const Row& row, std::size_t index) {
+    std::string name = "Row " + std::to_string(index);
+    if (!row.names.empty()) {
+        name += " (\"" + row.Label() + "\")";
+    }
+    return name;
+}
+
+std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
+    std::vector<Row> rows;
+    for (const Line& line : grid.lines) {
+        std::vector<Token> tokens;
+        for (const Cell& cell : line.cells) {
+            if (line.separated) {
+                ReadCell(cell, mark, forms, tokens);
+            } else if (IsMarks(cell.text)) {
+                forms |= kMarksDropped; // "0.59 ***": the marks apart from their number
+            } else {
+                tokens.push_back(Read(cell.text, mark, forms));
+            }
+        }
+        Row row;
+        row.line = line.number;
+        row.leadingEmpty = !tokens.empty() && tokens.front().kind == Token::Kind::Empty;
+        std::size_t i = 0;
+        while (i < tokens.size() && tokens[i].kind == Token::Kind::Empty) {
+            ++i;
+        }
+        // The name: a number before a name numbers it ("1. Anxiety"), then names and the empty
+        // cells among them.
+        if (i + 1 < tokens.size() && IsOrdinal(tokens[i]) &&
+            tokens[i + 1].kind == Token::Kind::Name) {
+            row.names.push_back(tokens[i++].text);
+        }
+        for (; i < tokens.size(); ++i) {
+            if (tokens[i].kind == Token::Kind::Name) {
+                row.names.push_back(tokens[i].text);
+            } else if (tokens[i].kind != Token::Kind::Empty) {
+                break;
+            }
+        }
+        // The values; empty cells after the last value (a lower triangle's) go without saying,
+        // but not between two values.
+        std::size_t last = tokens.size();
+        while (last > i && tokens[last - 1].kind == Token::Kind::Empty) {
+            --last;
+        }
+        for (; i < last; ++i) {
+            if (tokens[i].kind == Token::Kind::Number || tokens[i].kind == Token::Kind::Dash) {
+                row.values.push_back(std::move(tokens[i]));
+                continue;
+            }
+            if (row.strayPlace == 0) {
+                row.stray = tokens[i].text; // empty for an empty cell
+                row.strayPlace = row.values.size() + 1;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace zenthra::tables

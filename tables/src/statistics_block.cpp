@@ -1,0 +1,131 @@
+// Statistics programs print a correlation table as blocks: for each variable a row of
+// correlations, then rows of p-values (or significance) and case counts. The correlations are the
+// matrix; the other rows are set aside.
+#include "layout.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace zenthra::tables {
+
+namespace {
+
+// Row names that print correlations, lower case.
+constexpr std::array<std::string_view, 14> kCorrelationRows = {"pearson correlation",
+                                                               "pearson's r",
+                                                               "pearson\xE2\x80\x99s r",
+                                                               "pearson r",
+                                                               "correlation coefficient",
+                                                               "correlation",
+                                                               "spearman's rho",
+                                                               "kendall's tau_b",
+                                                               "kendall's tau-b",
+                                                               "korrelation nach pearson",
+                                                               "korrelationskoeffizient",
+                                                               "corr\xC3\xA9lation de pearson",
+                                                               "correlaci\xC3\xB3n de pearson",
+                                                               "r"};
+
+// Row names that print something else about each correlation.
+constexpr std::array<std::string_view, 15> kOtherRows = {"sig. (2-tailed)",
+                                                         "sig. (1-tailed)",
+                                                         "sig.",
+                                                         "p-value",
+                                                         "p value",
+                                                         "p",
+                                                         "n",
+                                                         "df",
+                                                         "signifikanz (2-seitig)",
+                                                         "signifikanz (1-seitig)",
+                                                         "sig. (bilat\xC3\xA9rale)",
+                                                         "sig. (unilat\xC3\xA9rale)",
+                                                         "sig. (bilateral)",
+                                                         "sig. (unilateral)",
+                                                         "upper 95% ci"};
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// The length of the phrase that ends the label, or 0.
+template <std::size_t N>
+std::size_t EndingPhrase(const std::string& label, const std::array<std::string_view, N>& phrases) {
+    for (const std::string_view phrase : phrases) {
+        if (label == phrase ||
+            (label.ends_with(phrase) && label[label.size() - phrase.size() - 1] == ' ')) {
+            return phrase.size();
+        }
+    }
+    return 0;
+}
+
+std::string Variable(const std::string& label, std::size_t phrase) {
+    std::string variable = label.substr(0, label.size() - phrase);
+    while (!variable.empty() && variable.back() == ' ') {
+        variable.pop_back();
+    }
+    return variable;
+}
+
+} // namespace
+
+std::optional<Refusal> SetAsideStatistics(Layout& layout) {
+    bool correlations = false;
+    bool others = false;
+    for (const Row& row : layout.rows) {
+        const std::string label = Lower(row.Label());
+        correlations = correlations || EndingPhrase(label, kCorrelationRows) > 0;
+        others = others || EndingPhrase(label, kOtherRows) > 0;
+    }
+    if (!correlations || !others) {
+        return std::nullopt;
+    }
+    std::vector<Row> kept;
+    std::vector<std::string> dropped;
+    std::string carried; // a variable's name printed on one of its other rows
+    for (Row& row : layout.rows) {
+        const std::string label = row.Label();
+        const std::string lower = Lower(label);
+        if (const std::size_t phrase = EndingPhrase(lower, kOtherRows); phrase > 0) {
+            const std::string name = label.substr(label.size() - phrase);
+            if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) {
+                dropped.push_back(name);
+            }
+            if (const std::string variable = Variable(label, phrase); !variable.empty()) {
+                carried = variable;
+            }
+            continue;
+        }
+        if (const std::size_t phrase = EndingPhrase(lower, kCorrelationRows); phrase > 0) {
+            std::string variable = Variable(label, phrase);
+            if (variable.empty()) {
+                variable = carried;
+            }
+            row.names.clear();
+            if (!variable.empty()) {
+                row.names.push_back(variable);
+            }
+            carried.clear();
+        }
+        kept.push_back(std::move(row));
+    }
+    std::string what = dropped.size() == 1 ? "the rows \"" : "the rows ";
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        what += i == 0 ? "" : (i + 1 == dropped.size() ? " and " : ", ");
+        what += dropped.size() == 1 ? dropped[i] : "\"" + dropped[i] + "\"";
+    }
+    what += dropped.size() == 1 ? "\"" : "";
+    layout.setAside.push_back(what);
+    layout.rows = std::move(kept);
+    layout.forms |= kSetAside;
+    layout.recognised = true;
+    return std::nullopt;
+}
+
+} // namespace zenthra::tables
