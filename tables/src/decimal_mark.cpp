@@ -71,6 +71,28 @@ void WeighCell(const std::string& cell, Evidence& evidence) {
     }
 }
 
+bool IsWord(const std::string& cell) {
+    return EvidenceOf(PrintedBody(cell)) == MarkEvidence::NotNumber;
+}
+
+// A sentence rather than a row: it begins with a word and has a word after a number ("Note:
+// 45.210 was read as ...", "**. Correlation is significant at the 0.01 level").
+bool IsProse(const Line& line) {
+    if (line.cells.empty() || !IsWord(line.cells.front().text) ||
+        line.cells.front().text.starts_with("Note")) {
+        return !line.cells.empty() && line.cells.front().text.starts_with("Note");
+    }
+    bool number = false;
+    for (const Cell& cell : line.cells) {
+        if (!IsWord(cell.text)) {
+            number = true;
+        } else if (number) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string MarkName(DecimalMark mark) {
     return mark == DecimalMark::Point ? "a decimal point" : "a decimal comma";
 }
@@ -80,6 +102,9 @@ std::string MarkName(DecimalMark mark) {
 std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOptions& options) {
     Evidence evidence;
     for (const Line& line : grid.lines) {
+        if (IsProse(line)) {
+            continue; // a title or footnote's numbers are written as its author writes prose
+        }
         for (std::size_t c = 0; c < line.cells.size(); ++c) {
             // "1. Anxiety" numbers a name; its point says nothing of the numbers.
             if (c == 0 && line.cells.size() > 1 && IsOrdinal(line.cells[0].text) &&
@@ -91,16 +116,19 @@ std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOption
     }
     if (!evidence.point.empty() && !evidence.comma.empty()) {
         return Refusal{"The text writes numbers two ways: \"" + evidence.point +
-                       "\" with a decimal point and \"" + evidence.comma +
-                       "\" with a decimal comma. Write every number the same way."};
+                           "\" with a decimal point and \"" + evidence.comma +
+                           "\" with a decimal comma. Write every number the same way.",
+                       true};
     }
     const auto shown = !evidence.comma.empty()   ? std::optional(DecimalMark::Comma)
                        : !evidence.point.empty() ? std::optional(DecimalMark::Point)
                                                  : std::nullopt;
     if (options.markChosen && shown && *shown != options.systemMark) {
         return Refusal{"\"" + (*shown == DecimalMark::Comma ? evidence.comma : evidence.point) +
-                       "\" is written with " + MarkName(*shown) + ", but the numbers were to be " +
-                       "read with " + MarkName(options.systemMark) + "."};
+                           "\" is written with " + MarkName(*shown) +
+                           ", but the numbers were to be " + "read with " +
+                           MarkName(options.systemMark) + ".",
+                       true};
     }
     if (shown) {
         return MarkChoice{*shown, {}};

@@ -62,6 +62,8 @@ std::optional<Refusal> SetAsideDescriptive(Layout& layout, std::size_t n, TableK
         if (kind == TableKind::Vector) {
             deviations.names.clear();
             layout.rows = {std::move(deviations)};
+            layout.header.clear(); // it names the correlations' columns
+            layout.headerFound = false;
             layout.setAside.push_back("the correlations and means");
         } else {
             layout.rows = std::move(kept);

@@ -182,6 +182,7 @@ char SeparatorOf(std::string_view text) {
         bool every = true;
         bool any = false;
         bool first = true; // a header of one name, over a column of row names, holds none
+        bool firstIsName = true;
         bool inQuotes = false;
         bool lineHasValue = false;
         bool lineHasSeparator = false;
@@ -194,7 +195,7 @@ char SeparatorOf(std::string_view text) {
                 continue;
             } else if (c == '\r' || c == '\n') {
                 if (lineHasValue) {
-                    every = lineHasSeparator || first;
+                    every = lineHasSeparator || (first && firstIsName);
                     any = any || lineHasSeparator;
                     first = false;
                 }
@@ -204,6 +205,9 @@ char SeparatorOf(std::string_view text) {
                 lineHasSeparator = true;
             } else if (BlankLength(text, i) == 0) {
                 lineHasValue = true;
+                firstIsName = firstIsName && !(first && c >= '0' && c <= '9');
+            } else if (first && lineHasValue) {
+                firstIsName = false; // a blank between two things: no single name
             }
         }
         if (every && any) {

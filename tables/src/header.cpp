@@ -66,8 +66,13 @@ std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind,
     if (first == rows.size()) {
         return std::nullopt; // no values at all: the plain reader says what is wrong
     }
+    // Rows above the first clean one that are no text belong to the matrix (a word among its
+    // numbers, an empty cell), not to its title: the header is the text right above them.
+    while (first > 0 && !rows[first - 1].IsText()) {
+        --first;
+    }
     std::size_t last = rows.size();
-    while (last > first && !isData(rows[last - 1])) {
+    while (last > first && (!isData(rows[last - 1]) || IsFootnote(rows[last - 1]))) {
         --last;
     }
     const bool named = first + 1 < last && !rows[first + 1].names.empty();

@@ -26,6 +26,22 @@ std::optional<Refusal> TakeRowLabels(Layout& layout, std::size_t n, TableKind ki
         }
     }
     const bool allNamed = !rows.empty() && named == rows.size();
+    // A spreadsheet row's name is its first cells; a row with a name cell more than the others has
+    // a word where its first value should be.
+    std::size_t nameCells = 0;
+    for (const Row& row : rows) {
+        if (row.separated && (nameCells == 0 || row.names.size() < nameCells)) {
+            nameCells = row.names.size();
+        }
+    }
+    for (std::size_t i = 0; i < rows.size() && allNamed && nameCells > 0; ++i) {
+        if (rows[i].separated && rows[i].names.size() > nameCells) {
+            Row shown = rows[i];
+            shown.names.resize(nameCells);
+            return Refusal{RowName(shown, i + 1) + ", value 1: \"" + rows[i].names[nameCells] +
+                           "\" is not a number."};
+        }
+    }
     if (layout.headerFound) {
         const bool oneLine = kind == TableKind::Vector && rows.size() == 1;
         const std::size_t columns = kind == TableKind::Vector && !oneLine ? 1 : n;

@@ -29,6 +29,7 @@ struct Row {
     std::string stray;
     std::size_t strayPlace = 0; // 0: none
     bool leadingEmpty = false;  // the line began with an empty cell (a CSV header's corner)
+    bool separated = false;     // its names are cells (tabs, separators), not blank-separated words
 
     [[nodiscard]] std::string Label() const; // the names joined by a space
     [[nodiscard]] bool IsText() const { return values.empty() && strayPlace == 0; }
@@ -42,15 +43,18 @@ struct Layout {
     unsigned forms = 0;
     std::vector<std::string> setAside;
     bool recognised = false; // a form was seen, so its failure is the news, not the plain reader's
+    DecimalMark mark = DecimalMark::Point;
 };
 
 // A form that saw its shape in the text but could not read it: the message says what failed.
 struct Refusal {
     std::string message;
+    bool recognised = false; // the form is certain, whatever else the text shows
 };
 
 // The steps from a grid to a matrix, in the order they run. Each leaves the layout as it found it
 // when its form is not there, and returns a refusal when its form is there and fails.
+// Cells of tab-separated lines may hold several blank-separated values; a CSV cell holds one.
 [[nodiscard]] std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms);
 [[nodiscard]] std::optional<Refusal> SetAsideStatistics(Layout& layout);
 [[nodiscard]] std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind,

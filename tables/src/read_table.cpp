@@ -8,6 +8,7 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <variant>
 
@@ -28,6 +29,7 @@ struct Attempt {
     bool recognised = false; // the refusal names what failed in a form it saw
     bool expectedShape = false;
     DecimalMark mark = DecimalMark::Point;
+    bool evidence = false; // separated values that the text shows to be such
 };
 
 std::size_t ColumnsOf(std::size_t n, TableKind kind) {
@@ -45,6 +47,7 @@ Attempt ReadGrid(const Grid& grid, std::size_t n, TableKind kind, const TableOpt
     const tables::MarkChoice& mark = std::get<tables::MarkChoice>(choice);
     attempt.mark = mark.mark;
     Layout layout;
+    layout.mark = mark.mark;
     layout.rows = tables::RowsOf(grid, mark.mark, layout.forms);
     if (mark.mark == DecimalMark::Comma) {
         layout.forms |= kDecimalComma;
@@ -76,7 +79,8 @@ Attempt ReadGrid(const Grid& grid, std::size_t n, TableKind kind, const TableOpt
     if (!refusal) {
         refusal = tables::Shape(layout, n, kind, reading);
     }
-    attempt.recognised = layout.recognised || grid.separator != 0;
+    attempt.recognised =
+        layout.recognised || grid.separator != 0 || (refusal && refusal->recognised);
     if (refusal) {
         attempt.refusal = std::move(refusal);
         return attempt;
@@ -186,6 +190,7 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
             if (evidence || !blankRead || blank->mark == DecimalMark::Point) {
                 separated = ReadGrid(*grid, n, kind, options);
                 separated->recognised = separated->recognised && (evidence || !blankRead);
+                separated->evidence = evidence;
             }
             if (evidence && separated && separated->expectedShape) {
                 blank.reset(); // quotes or a header's empty corner say what the commas are
@@ -214,8 +219,11 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     if (separatedFits) {
         return std::move(*separated->reading);
     }
-    // Nothing in the expected shape: a form's own refusal, or the shape the text has.
-    for (const auto* attempt : {&separated, &blank}) {
+    // Nothing in the expected shape: a form's own refusal (separated values' first where the text
+    // shows it is some), or the shape the text has.
+    const bool separatedFirst = separated && separated->evidence;
+    for (const auto* attempt :
+         separatedFirst ? std::array{&separated, &blank} : std::array{&blank, &separated}) {
         if (*attempt && (*attempt)->refusal && (*attempt)->recognised) {
             throw MatrixError((*attempt)->refusal->message);
         }

@@ -16,6 +16,25 @@ bool IsOrdinal(const Token& token) {
     return text.find_first_not_of("0123456789") == text.size() - 1;
 }
 
+// Digits with points and commas that make no number ("2,5,1", "1.2.3"): a value mistyped, never
+// a name.
+bool LooksLikeANumber(const std::string& text) {
+    return text.find_first_of("0123456789") != std::string::npos &&
+           text.find_first_not_of("0123456789.,+-") == std::string::npos;
+}
+
+std::string TrimmedBlanks(const std::string& text) {
+    std::size_t from = 0;
+    while (from < text.size() && text[from] == ' ') {
+        ++from;
+    }
+    std::size_t to = text.size();
+    while (to > from && text[to - 1] == ' ') {
+        --to;
+    }
+    return text.substr(from, to - from);
+}
+
 Token Read(const std::string& text, DecimalMark mark, unsigned& forms) {
     if (IsDash(text)) {
         return {Token::Kind::Dash, text, 0.0};
@@ -27,14 +46,15 @@ Token Read(const std::string& text, DecimalMark mark, unsigned& forms) {
 }
 
 // A separated cell: one value, several blank-separated values, or a name (which may hold blanks).
-void ReadCell(const Cell& cell, DecimalMark mark, unsigned& forms, std::vector<Token>& tokens) {
+void ReadCell(const Cell& cell, DecimalMark mark, bool oneValue, unsigned& forms,
+              std::vector<Token>& tokens) {
     if (cell.text.empty()) {
         tokens.push_back({cell.quoted ? Token::Kind::Name : Token::Kind::Empty, "", 0.0});
         return;
     }
     unsigned met = 0;
-    Token whole = Read(cell.text, mark, met);
-    if (whole.kind != Token::Kind::Name || IsMarks(cell.text)) {
+    Token whole = Read(TrimmedBlanks(cell.text), mark, met); // R pads quoted numbers
+    if (whole.kind != Token::Kind::Name || IsMarks(cell.text) || oneValue) {
         forms |= met;
         tokens.push_back(std::move(whole));
         return;
@@ -86,8 +106,8 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         std::vector<Token> tokens;
         for (const Cell& cell : line.cells) {
             if (line.separated) {
-                ReadCell(cell, mark, forms, tokens);
-            } else if (IsMarks(cell.text)) {
+                ReadCell(cell, mark, grid.separator != 0, forms, tokens);
+            } else if (IsMarks(cell.text) && !tokens.empty()) {
                 forms |= kMarksDropped; // "0.59 ***": the marks apart from their number
             } else {
                 tokens.push_back(Read(cell.text, mark, forms));
@@ -95,6 +115,7 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         }
         Row row;
         row.line = line.number;
+        row.separated = line.separated;
         row.leadingEmpty = !tokens.empty() && tokens.front().kind == Token::Kind::Empty;
         std::size_t i = 0;
         while (i < tokens.size() && tokens[i].kind == Token::Kind::Empty) {
@@ -107,7 +128,7 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
             row.names.push_back(tokens[i++].text);
         }
         for (; i < tokens.size(); ++i) {
-            if (tokens[i].kind == Token::Kind::Name) {
+            if (tokens[i].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i].text)) {
                 row.names.push_back(tokens[i].text);
             } else if (tokens[i].kind != Token::Kind::Empty) {
                 break;

@@ -16,8 +16,23 @@ using Values = std::vector<std::vector<Token>>;
 
 Refusal DiagonalRefusal(std::size_t row, double value) {
     return {"Row " + std::to_string(row) + " of the triangle holds " + DefaultNumberText(value) +
-            " on the diagonal, but a correlation matrix has 1 there. Type the matrix in full, or "
-            "check its rows."};
+                " on the diagonal, but a correlation matrix has 1 there. Type the matrix in full, "
+                "or check its rows.",
+            true};
+}
+
+// How numbers are written with the text's mark, for a token that looks like a number written
+// otherwise ("0,5,3", "1.2.3").
+std::string Hint(const std::string& token, DecimalMark mark) {
+    if (token.find_first_of("0123456789") == std::string::npos ||
+        token.find_first_of(",.") == std::string::npos) {
+        return {};
+    }
+    return mark == DecimalMark::Comma
+               ? " This text writes numbers with a decimal comma: one comma (0,5), and points or "
+                 "spaces only between groups of three digits (1.234,5)."
+               : " This text writes numbers with a decimal point: one point (0.5), and commas "
+                 "only between groups of three digits (1,234.5).";
 }
 
 bool AnyDash(const Values& rows) {
@@ -71,13 +86,16 @@ FillTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& form
         }
         if (ones == rows.size()) {
             return Refusal{"The triangle's " + std::to_string(rows.size()) +
-                           " rows end in 1 on the diagonal: a matrix of " +
-                           std::to_string(rows.size()) + " variables, but " + std::to_string(n) +
-                           " were expected. Was the last row left out when copying?"};
+                               " rows end in 1 on the diagonal: a matrix of " +
+                               std::to_string(rows.size()) + " variables, but " +
+                               std::to_string(n) +
+                               " were expected. Was the last row left out when copying?",
+                           true};
         }
         if (ones != 0) {
             return Refusal{"The triangle's rows end in 1 on some rows but not others: the diagonal "
-                           "is neither there nor left out. Check its rows."};
+                           "is neither there nor left out. Check its rows.",
+                           true};
         }
         withoutDiagonal = true;
     }
@@ -125,7 +143,8 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
                                std::to_string(row.strayPlace) + "."};
             }
             return Refusal{RowName(row, r + 1) + ", value " + std::to_string(row.strayPlace) +
-                           ": \"" + row.stray + "\" is not a number."};
+                           ": \"" + row.stray + "\" is not a number." +
+                           Hint(row.stray, layout.mark)};
         }
         if (!row.values.empty()) {
             rows.push_back(row.values);

@@ -44,6 +44,16 @@ constexpr std::array<std::string_view, 15> kOtherRows = {"sig. (2-tailed)",
                                                          "sig. (unilateral)",
                                                          "upper 95% ci"};
 
+// The label without the comparison printed before a value ("p-value <" of "p-value < .001").
+std::string WithoutComparison(std::string label) {
+    for (const std::string_view sign : {" <", " >", " =", " \xE2\x89\xA4", " \xE2\x89\xA5"}) {
+        if (label.ends_with(sign)) {
+            label.resize(label.size() - sign.size());
+        }
+    }
+    return label;
+}
+
 std::string Lower(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
@@ -79,7 +89,7 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
     bool correlations = false;
     bool others = false;
     for (const Row& row : layout.rows) {
-        const std::string label = Lower(row.Label());
+        const std::string label = Lower(WithoutComparison(row.Label()));
         correlations = correlations || EndingPhrase(label, kCorrelationRows) > 0;
         others = others || EndingPhrase(label, kOtherRows) > 0;
     }
@@ -90,7 +100,11 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
     std::vector<std::string> dropped;
     std::string carried; // a variable's name printed on one of its other rows
     for (Row& row : layout.rows) {
-        const std::string label = row.Label();
+        if (row.Label().starts_with("*")) {
+            kept.push_back(std::move(row)); // a footnote on the marks, for the header's step
+            continue;
+        }
+        const std::string label = WithoutComparison(row.Label());
         const std::string lower = Lower(label);
         if (const std::size_t phrase = EndingPhrase(lower, kOtherRows); phrase > 0) {
             const std::string name = label.substr(label.size() - phrase);
@@ -115,12 +129,12 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
         }
         kept.push_back(std::move(row));
     }
-    std::string what = dropped.size() == 1 ? "the rows \"" : "the rows ";
+    std::string what = "the ";
     for (std::size_t i = 0; i < dropped.size(); ++i) {
         what += i == 0 ? "" : (i + 1 == dropped.size() ? " and " : ", ");
-        what += dropped.size() == 1 ? dropped[i] : "\"" + dropped[i] + "\"";
+        what += "\"" + dropped[i] + "\"";
     }
-    what += dropped.size() == 1 ? "\"" : "";
+    what += " rows";
     layout.setAside.push_back(what);
     layout.rows = std::move(kept);
     layout.forms |= kSetAside;

@@ -1,1 +1,383 @@
+// Tables as people have them: each form reads to exactly the values meant, and each near miss is
+// refused with a message that names what failed, never with a number the person did not mean.
 #include <gtest/gtest.h>
+#include <zenthra/matrix_error.h>
+#include <zenthra/table.h>
+
+#include <string>
+#include <vector>
+
+namespace zenthra {
+namespace {
+
+constexpr DecimalMark kPoint = DecimalMark::Point;
+constexpr DecimalMark kComma = DecimalMark::Comma;
+
+const std::vector<double> kCorr3 = {1, .59, -.31, .59, 1, -.13, -.31, -.13, 1};
+const std::vector<std::string> kNames3 = {"Anxiety", "Depression", "Age"};
+
+TableOptions Options(DecimalMark system, bool chosen = false, bool csv = false) {
+    TableOptions options;
+    options.systemMark = system;
+    options.markChosen = chosen;
+    options.csv = csv;
+    return options;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string text;
+    std::size_t n;
+    TableKind kind;
+    TableOptions options;
+    std::vector<double> values;
+    unsigned forms = 0;                 // bits that must be among the reading's forms
+    std::string markNote = {};          // the note, when the system's mark decided
+    std::vector<std::string> rows = {}; // the rows' labels, when the table has them
+};
+
+class Reads : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reads, ToTheValuesMeant) {
+    const ReadCase& c = GetParam();
+    const TableReading reading = ReadTable(c.text, c.n, c.kind, c.options);
+    EXPECT_EQ(reading.matrix.values, c.values);
+    EXPECT_EQ(reading.matrix.rows, c.n);
+    EXPECT_EQ(reading.matrix.columns, c.kind == TableKind::Vector ? 1u : c.n);
+    EXPECT_EQ(reading.forms & c.forms, c.forms) << reading.forms;
+    EXPECT_EQ(reading.markNote, c.markNote);
+    if (!c.rows.empty()) {
+        EXPECT_EQ(reading.rowLabels, c.rows);
+    }
+}
+
+constexpr TableKind kCorrelation = TableKind::Correlation;
+constexpr TableKind kMatrix = TableKind::Matrix;
+constexpr TableKind kVector = TableKind::Vector;
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalMarks, Reads,
+    testing::Values(ReadCase{"CommaThatCannotGroupDigits",
+                             "1\t0,300\t0,500\n0,300\t1\t0,400\n0,500\t0,400\t1\n",
+                             3,
+                             kCorrelation,
+                             Options(kPoint),
+                             {1, .3, .5, .3, 1, .4, .5, .4, 1},
+                             kDecimalComma},
+                    ReadCase{"ThreeDecimalsBesideALeadingZero",
+                             "1,091\n0,926\n12,960\n",
+                             3,
+                             kVector,
+                             Options(kPoint),
+                             {1.091, .926, 12.96},
+                             kDecimalComma},
+                    ReadCase{"CovarianceWithThreeDecimals",
+                             "4,000 1,200 0,800\n1,200 9,000 2,100\n0,800 2,100 16,000\n",
+                             3,
+                             kMatrix,
+                             Options(kPoint),
+                             {4, 1.2, .8, 1.2, 9, 2.1, .8, 2.1, 16},
+                             kDecimalComma},
+                    ReadCase{"PointsGroupDigitsBesideADecimalComma",
+                             "45.210,5\n0,926\n",
+                             2,
+                             kVector,
+                             Options(kPoint),
+                             {45210.5, .926},
+                             kDecimalComma},
+                    ReadCase{"FrenchNarrowSpaceGroups",
+                             "45\xE2\x80\xAF"
+                             "210,500\n0,926\n",
+                             2,
+                             kVector,
+                             Options(kPoint),
+                             {45210.5, .926},
+                             kDecimalComma},
+                    ReadCase{"SwissApostropheGroupsBesideAPoint",
+                             "45\xE2\x80\x99"
+                             "210.500\n0.926\n",
+                             2,
+                             kVector,
+                             Options(kComma),
+                             {45210.5, .926}},
+                    ReadCase{"SpaceGroupsInsideASpreadsheetCell",
+                             "1 234,5\t0,5\n0,5\t2 000,25\n",
+                             2,
+                             kMatrix,
+                             Options(kPoint),
+                             {1234.5, .5, .5, 2000.25},
+                             kDecimalComma},
+                    ReadCase{"PaperCommasWithMarks",
+                             "1,00\n0,59***\t1,00\n,31*\t\xE2\x88\x92,18\t1,00\n",
+                             3,
+                             kCorrelation,
+                             Options(kPoint),
+                             {1, .59, .31, .59, 1, -.18, .31, -.18, 1},
+                             kDecimalComma | kMarksDropped | kPrintedMinus | kTriangle},
+                    ReadCase{"EitherWayReadByAPointSystemAsWritten",
+                             "45.210\n5,432\n",
+                             2,
+                             kVector,
+                             Options(kPoint),
+                             {45.21, 5432}},
+                    ReadCase{"EitherWayReadByACommaSystemWithANote",
+                             "45.210\n1\n",
+                             2,
+                             kVector,
+                             Options(kComma),
+                             {45210, 1},
+                             0,
+                             "45.210 was read as 45210, as this system writes numbers."},
+                    ReadCase{"EitherWayChosenWithoutANote",
+                             "5,432\n1\n",
+                             2,
+                             kVector,
+                             Options(kComma, true),
+                             {5.432, 1}},
+                    ReadCase{"CommaGroupsBesideAPoint",
+                             "1,234.5 0.5\n0.5 2,000\n",
+                             2,
+                             kMatrix,
+                             Options(kComma),
+                             {1234.5, .5, .5, 2000}}),
+    [](const auto& param) { return param.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    SeparatedValues, Reads,
+    testing::Values(ReadCase{"OwnCsvUnlabelled",
+                             "4.0000,1.8000\n1.8000,9.0000\n",
+                             2,
+                             kMatrix,
+                             Options(kPoint),
+                             {4, 1.8, 1.8, 9},
+                             kSeparatedValues},
+                    ReadCase{"OwnCsvLabelled",
+                             ",A,B\r\nA,4.0000,1.8000\r\nB,1.8000,9.0000\r\n",
+                             2,
+                             kMatrix,
+                             Options(kPoint),
+                             {4, 1.8, 1.8, 9},
+                             kSeparatedValues | kLabels,
+                             "",
+                             {"A", "B"}},
+                    ReadCase{
+                        "QuotedNamesWithCommasAndQuotes",
+                        "\"\",\"Anxiety, total\",\"Say \"\"no\"\"\"\n\"Anxiety, total\",1,0.5\n"
+                        "\"Say \"\"no\"\"\",0.5,1\n",
+                        2,
+                        kCorrelation,
+                        Options(kPoint),
+                        {1, .5, .5, 1},
+                        kLabels,
+                        "",
+                        {"Anxiety, total", "Say \"no\""}},
+                    ReadCase{"SemicolonsAndDecimalCommas",
+                             ";a;b\na;1;0,5\nb;0,5;1\n",
+                             2,
+                             kCorrelation,
+                             Options(kPoint),
+                             {1, .5, .5, 1},
+                             kSeparatedValues | kDecimalComma},
+                    ReadCase{"PandasSeriesWithIndexAndHeader",
+                             ",0\n0,212.4\n1,187.9\n2,305.2\n",
+                             3,
+                             kVector,
+                             Options(kPoint),
+                             {212.4, 187.9, 305.2},
+                             kIndexColumn},
+                    ReadCase{"HeaderOfNamesSaysCsv",
+                             "item,sd\n1,212.4\n2,187.9\n3,305.2\n",
+                             3,
+                             kVector,
+                             Options(kPoint),
+                             {212.4, 187.9, 305.2},
+                             kIndexColumn},
+                    ReadCase{"RowNumbersQuotedByR",
+                             "\"x\"\n\"1\",1.091\n\"2\",0.926\n",
+                             2,
+                             kVector,
+                             Options(kPoint),
+                             {1.091, .926},
+                             kIndexColumn},
+                    ReadCase{"CsvFileOfGroupedNumbersWithIndex",
+                             "1,212.4\n2,187.9\n",
+                             2,
+                             kVector,
+                             Options(kPoint, false, true),
+                             {212.4, 187.9},
+                             kIndexColumn},
+                    ReadCase{"PastedCommasWithSpaces",
+                             "1, 0.5, 0.3\n0.5, 1, 0.2\n0.3, 0.2, 1\n",
+                             3,
+                             kCorrelation,
+                             Options(kPoint),
+                             {1, .5, .3, .5, 1, .2, .3, .2, 1}}),
+    [](const auto& param) { return param.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelsAndLayouts, Reads,
+    testing::Values(
+        ReadCase{"NamedCorner",
+                 "Variable Anxiety Depression Age\nAnxiety 1 .59 -.31\nDepression .59 1 -.13\n"
+                 "Age -.31 -.13 1\n",
+                 3, kCorrelation, Options(kPoint), kCorr3, kLabels, "", kNames3},
+        ReadCase{"NumberedNamesUnderANumberedHeader",
+                 "1 2 3\n1. Anxiety 1\n2. Depression .59 1\n3. Age -.31 -.13 1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 kCorr3,
+                 kLabels | kTriangle,
+                 "",
+                 {"1. Anxiety", "2. Depression", "3. Age"}},
+        ReadCase{"TriangleWithoutDiagonalWhoseFirstRowIsAName",
+                 "Anxiety\nDepression .59\nAge -.31 -.13\n", 3, kCorrelation, Options(kPoint),
+                 kCorr3, kDiagonalFilled, "", kNames3},
+        ReadCase{
+            "SpssBlocks",
+            "Correlations\n\t\tAnxiety\tDepression\tAge\n"
+            "Anxiety\tPearson Correlation\t1\t.590**\t-.312**\n\tSig. (2-tailed)\t\t.000\t.000\n"
+            "\tN\t200\t200\t200\nDepression\tPearson Correlation\t.590**\t1\t-.127\n"
+            "\tSig. (2-tailed)\t.000\t\t.073\n\tN\t200\t200\t200\n"
+            "Age\tPearson Correlation\t-.312**\t-.127\t1\n\tSig. (2-tailed)\t.000\t.073\t\n"
+            "\tN\t200\t200\t200\n**. Correlation is significant at the 0.01 level "
+            "(2-tailed).\n",
+            3,
+            kCorrelation,
+            Options(kPoint),
+            {1, .59, -.312, .59, 1, -.127, -.312, -.127, 1},
+            kSetAside | kMarksDropped,
+            "",
+            kNames3},
+        ReadCase{"PearsonsRAndPValueRowsWithDashes",
+                 "             Anxiety   Depression   Age\n"
+                 "Anxiety      Pearson's r  \xE2\x80\x94\n             p-value      \xE2\x80\x94\n"
+                 "Depression   Pearson's r  0.590 ***  \xE2\x80\x94\n"
+                 "             p-value      < .001     \xE2\x80\x94\n"
+                 "Age          Pearson's r  -0.312 *** -0.127  \xE2\x80\x94\n"
+                 "             p-value      < .001     0.073   \xE2\x80\x94\n"
+                 "* p < .05, ** p < .01, *** p < .001\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .59, -.312, .59, 1, -.127, -.312, -.127, 1},
+                 kSetAside | kDiagonalFilled,
+                 "",
+                 kNames3},
+        ReadCase{
+            "PipeColumnAndRule",
+            "             |  anxiety depress      age\n-------------+---------------------------\n"
+            "     anxiety |   1.0000\n     depress |   0.5900   1.0000\n"
+            "         age |  -0.3100  -0.1300   1.0000\n",
+            3, kCorrelation, Options(kPoint), kCorr3, kSetAside | kTriangle},
+        ReadCase{"UnderlinedHeaderAndQuotedCellsOfAPrint",
+                 "        Anxiety Depression Age\n==============================\n"
+                 "Anxiety \"1.00\" \"0.59\" \"-0.31\"\nDepression \"0.59\" \"1.00\" \"-0.13\"\n"
+                 "Age \"-0.31\" \"-0.13\" \"1.00\"\n",
+                 3, kCorrelation, Options(kPoint), kCorr3, kSetAside | kLabels, "", kNames3},
+        ReadCase{
+            "ProgramsOwnNoteAndWarningUnderAResult",
+            "4.0000   1.0000\r\n1.0000   9.0000\r\n\r\nNote: 45.210 was read as 45210, as this "
+            "system writes numbers.\r\nVery large number encountered. Check results and "
+            "accept with caution.\r\n",
+            2,
+            kMatrix,
+            Options(kPoint),
+            {4, 1, 1, 9},
+            kSetAside}),
+    [](const auto& param) { return param.param.name; });
+
+const std::string kDescriptiveColumns =
+    "Variable\tM\tSD\t1\t2\t3\n1. Anxiety\t12.30\t2.00\t\xE2\x80\x94\n"
+    "2. Depression\t8.10\t3.00\t.59**\t\xE2\x80\x94\n"
+    "3. Age\t35.2\t4.00\t\xE2\x88\x92.31**\t\xE2\x88\x92.13\t\xE2\x80\x94\n";
+const std::string kDescriptiveRows =
+    "Variable 1 2 3\nAnxiety -\nDepression .59 -\nAge -.31 -.13 -\n"
+    "M 12.3 8.1 35.2\nSD 2.00 3.00 4.00\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    DescriptiveTables, Reads,
+    testing::Values(ReadCase{"ColumnsAsTheMatrix", kDescriptiveColumns, 3, kCorrelation,
+                             Options(kPoint), kCorr3, kDescriptive | kLabels},
+                    ReadCase{"ColumnsAsTheDeviations",
+                             kDescriptiveColumns,
+                             3,
+                             kVector,
+                             Options(kPoint),
+                             {2, 3, 4},
+                             kDescriptive},
+                    ReadCase{"RowsAsTheMatrix", kDescriptiveRows, 3, kCorrelation, Options(kPoint),
+                             kCorr3, kDescriptive, "", kNames3},
+                    ReadCase{"RowsAsTheDeviations",
+                             kDescriptiveRows,
+                             3,
+                             kVector,
+                             Options(kPoint),
+                             {2, 3, 4},
+                             kDescriptive}),
+    [](const auto& param) { return param.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    std::size_t n;
+    TableKind kind;
+    TableOptions options;
+    std::string message; // a part of the refusal's text
+};
+
+class Refused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, WithAMessageThatNamesWhatFailed) {
+    const RefusedCase& c = GetParam();
+    try {
+        const TableReading reading = ReadTable(c.text, c.n, c.kind, c.options);
+        ADD_FAILURE() << "read as " << reading.matrix.rows << " x " << reading.matrix.columns;
+    } catch (const MatrixError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NearMisses, Refused,
+    testing::Values(
+        RefusedCase{"BothMarks", "1 0.5\n0,5 1\n", 2, kMatrix, Options(kPoint),
+                    "\"0.5\" with a decimal point and \"0,5\" with a decimal comma"},
+        RefusedCase{"ChosenMarkAgainstTheText", "1 0,5\n0,5 1\n", 2, kMatrix, Options(kPoint, true),
+                    "\"0,5\" is written with a decimal comma"},
+        RefusedCase{"IndexColumnOrDigitGroups", "1,212.4\n2,187.9\n3,305.2\n", 3, kVector,
+                    Options(kPoint), "reads two ways, with different numbers: as 1212.4"},
+        RefusedCase{"LastRowOfATriangleNotCopied",
+                    "  a b c d\na 1.00\nb .59 1.00\nc -.31 -.18 1.00\n", 4, kCorrelation,
+                    Options(kPoint), "Was the last row left out when copying?"},
+        RefusedCase{"UnlabelledTriangleShortOfItsLastRow", "1\n.59 1\n-.31 -.18 1\n", 4,
+                    kCorrelation, Options(kPoint), "a matrix of 3 variables, but 4 were expected"},
+        RefusedCase{"HeaderOfAnotherCount",
+                    "a b c d e\na 1 .5 .3 .2\nb .5 1 .1 .2\nc .3 .1 1 .4\nd .2 .2 .4 1\n", 4,
+                    kCorrelation, Options(kPoint),
+                    "The header names 5 variables, but the rows "
+                    "hold 4 values."},
+        RefusedCase{"WordAmongNumbersOfANamedRow", "\ta\tb\na\t1\t.5\nb\tabc\t1\n", 2, kCorrelation,
+                    Options(kPoint), "Row 2 (\"b\"), value 1: \"abc\" is not a number."},
+        RefusedCase{"EmptyCellBetweenValues", "a\tb\tc\n1\t\t.3\n.5\t1\t.2\n.3\t.2\t1\n", 3,
+                    kCorrelation, Options(kPoint), "has an empty cell before value 2"},
+        RefusedCase{"QuoteLeftOpenAndPlainWordsStillNamed", "1 2\nabc 3\n", 2, kMatrix,
+                    Options(kPoint), "Row 2, value 1: \"abc\" is not a number."},
+        RefusedCase{"UnreadableDecimalComma", "1 0,5,3\n0,5 1\n", 2, kMatrix, Options(kPoint),
+                    "\"0,5,3\" is not a number"}),
+    [](const auto& param) { return param.param.name; });
+
+TEST(TableSize, FindsTheMatrixInsideWhatIsSetAside) {
+    EXPECT_EQ(TableSize("Anxiety\nDepression .59\nAge -.31 -.13\n", kCorrelation), 3u);
+    EXPECT_EQ(TableSize(kDescriptiveColumns, kCorrelation), 3u);
+    EXPECT_EQ(TableSize(",A,B\nA,4,1\nB,1,9\n", kMatrix), 2u);
+    // A text of 150 lines is never tried as a matrix of more than 100 variables.
+    std::string lines;
+    for (int i = 0; i < 150; ++i) {
+        lines += "1 2\n";
+    }
+    EXPECT_EQ(TableSize(lines, kMatrix), 150u);
+}
+
+} // namespace
+} // namespace zenthra

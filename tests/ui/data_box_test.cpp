@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -35,6 +36,51 @@ QString HtmlTableOf(const QString& tsv) {
                 QStringLiteral("</td></tr>");
     }
     return html + QStringLiteral("</table></body></html>");
+}
+
+// A copied cell that spreadsheets are to read as the number `value`, shown with the number format
+// `format` (written in English).
+QString NumberCell(const QString& shown, const QString& value, const QString& format) {
+    return QStringLiteral("<td sdval=\"%2\" sdnum=\"1033;0;%3\" x:num=\"%2\">%1</td>")
+        .arg(shown, value, format);
+}
+
+// The cells of Gnumeric's clipboard XML, one a string: "row,column value format" for a number,
+// "row,column text" for text; first the range's size, "columns x rows".
+QStringList GnumericCellsOf(const QByteArray& data) {
+    QStringList cells;
+    QXmlStreamReader xml(data);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const auto attribute = [&xml](const char* name) {
+            return xml.attributes().value(QLatin1String(name)).toString();
+        };
+        if (xml.name() == QLatin1String("ClipboardRange")) {
+            cells << attribute("Cols") + "x" + attribute("Rows");
+        } else if (xml.name() == QLatin1String("Cell")) {
+            const QString at = attribute("Row") + "," + attribute("Col") + " ";
+            const QString format =
+                attribute("ValueType") == "40" ? " " + attribute("ValueFormat") : QString();
+            cells << at + xml.readElementText() + format;
+        }
+    }
+    if (xml.hasError()) {
+        cells << xml.errorString();
+    }
+    return cells;
+}
+
+// LibreOffice Calc's HTML copy of some cells, as version 7.4 writes it: each cell as shown, and
+// a number's value in its sdval attribute, in the language sdnum names.
+QString CalcHtml(const QString& rows) {
+    return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n\t<meta http-equiv=\"content-type\" "
+                          "content=\"text/html; charset=utf-8\"/>\n\t<meta name=\"generator\" "
+                          "content=\"LibreOffice 7.4.7.2 (Linux)\"/>\n</head>\n<body>\n<table "
+                          "cellspacing=\"0\" border=\"0\">\n\t<colgroup span=\"3\" "
+                          "width=\"84\"></colgroup>\n") +
+           rows + QStringLiteral("</table>\n</body>\n</html>\n");
 }
 
 // The text of each line the box's layout shows for its first block.
@@ -192,14 +238,107 @@ private slots:
         const QString tsv = QString::fromUtf8(copied->data("text/tab-separated-values"));
         QCOMPARE(tsv, QStringLiteral("29.4849\t19.4475\n19.4475\t14.2129\nVery large number "
                                      "encountered. Check results and accept with caution.\n"));
-        QVERIFY(
-            copied->html().contains(QStringLiteral("<tr><td>29.4849</td><td>19.4475</td></tr>")));
         // A spreadsheet's copy of those cells gives the same rows again.
         QCOMPARE(TextOfHtml(copied->html()) + "\n", tsv);
 
         w->corrFld->setFocus();
         QTest::keyClick(w->corrFld, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w->corrFld->toPlainText(), result);
+    }
+
+    void copyGivesSpreadsheetsEachNumberAsItsValueWhateverTheirLocale_data() {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("htmlRows");
+        QTest::addColumn<QStringList>("gnumericCells");
+        const QString four = QStringLiteral("0.0000");
+        const QString grouped = QStringLiteral("#,##0.0000");
+        QTest::newRow("four decimals")
+            << QStringLiteral("1.0000   0.2121\n0.2121   1.0000\n")
+            << QStringList{"<tr>" + NumberCell("1.0000", "1.0000", four) +
+                               NumberCell("0.2121", "0.2121", four) + "</tr>",
+                           "<tr>" + NumberCell("0.2121", "0.2121", four) +
+                               NumberCell("1.0000", "1.0000", four) + "</tr>"}
+            << QStringList{"2x2", "0,0 1.0000 0.0000", "0,1 0.2121 0.0000", "1,0 0.2121 0.0000",
+                           "1,1 1.0000 0.0000"};
+        QTest::newRow("grouping commas")
+            << QStringLiteral("1,234.5678   12,345,678.9000   19.4475\n")
+            << QStringList{"<tr>" + NumberCell("1,234.5678", "1234.5678", grouped) +
+                           NumberCell("12,345,678.9000", "12345678.9000", grouped) +
+                           NumberCell("19.4475", "19.4475", four) + "</tr>"}
+            << QStringList{"3x1", "0,0 1234.5678 #,##0.0000", "0,1 12345678.9000 #,##0.0000",
+                           "0,2 19.4475 0.0000"};
+        QTest::newRow("negative") << QStringLiteral("-0.6852   -1,234.5000")
+                                  << QStringList{"<tr>" + NumberCell("-0.6852", "-0.6852", four) +
+                                                 NumberCell("-1,234.5000", "-1234.5000", grouped) +
+                                                 "</tr>"}
+                                  << QStringList{"2x1", "0,0 -0.6852 0.0000",
+                                                 "0,1 -1234.5000 #,##0.0000"};
+        const QString warning =
+            QStringLiteral("Very large number encountered. Check results and accept with caution.");
+        QTest::newRow("warning line")
+            << QStringLiteral("29.4849   19.4475\n\n") + warning
+            << QStringList{"<tr>" + NumberCell("29.4849", "29.4849", four) +
+                               NumberCell("19.4475", "19.4475", four) + "</tr>",
+                           "<tr><td>" + warning + "</td></tr>"}
+            << QStringList{"2x2", "0,0 29.4849 0.0000", "0,1 19.4475 0.0000", "1,0 " + warning};
+    }
+
+    void copyGivesSpreadsheetsEachNumberAsItsValueWhateverTheirLocale() {
+        QFETCH(QString, result);
+        QFETCH(QStringList, htmlRows);
+        QFETCH(QStringList, gnumericCells);
+        w->covFld->setPlainText(result);
+        w->covFld->setFocus();
+        QTest::keyClick(w->covFld, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->covFld, Qt::Key_C, Qt::ControlModifier);
+
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QStringList rows;
+        static const QRegularExpression row(QStringLiteral("<tr>.*?</tr>"));
+        for (const QRegularExpressionMatch& match : row.globalMatch(copied->html())) {
+            rows << match.captured();
+        }
+        QCOMPARE(rows, htmlRows);
+        // Gnumeric reads an HTML table's cells in its own locale; it pastes its own XML first.
+        QCOMPARE(GnumericCellsOf(copied->data(kGnumericCellsType)), gnumericCells);
+    }
+
+    void pasteTakesTheValuesOfASpreadsheetsCellsNotTheirRoundedLocalText_data() {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("German Calc")
+            << QStringLiteral("\tAnxiety\tStress\nAnxiety\t1,000\t-0,320\nStress\t-0,320\t1,000\n")
+            << CalcHtml(QStringLiteral(
+                   "<tr><td height=\"17\" align=\"left\"><br></td><td align=\"left\">Anxiety</td>"
+                   "<td align=\"left\">Stress</td></tr>\n<tr><td align=\"left\">Anxiety</td>"
+                   "<td align=\"right\" sdval=\"1\" sdnum=\"1031;0;0,000\">1,000</td>"
+                   "<td align=\"right\" sdval=\"-0,31987\" sdnum=\"1031;0;0,000\"><font "
+                   "color=\"#000000\">-0,320</font></td></tr>\n<tr><td align=\"left\">Stress</td>"
+                   "<td align=right valign=bottom sdval=\"-0,31987\" sdnum=\"1031;0;0,000\">-0,320"
+                   "<td align=right valign=bottom sdval=\"1\" sdnum=\"1031;0;0,000\">1,000</tr>\n"))
+            << QStringLiteral("\tAnxiety\tStress\nAnxiety\t1\t-0.31987\nStress\t-0.31987\t1");
+        QTest::newRow("English Calc, grouped")
+            << QStringLiteral("1,234.50\t0.45\n")
+            << CalcHtml(
+                   QStringLiteral("<tr><td sdval=\"1234.5\" sdnum=\"1033;0;#,##0.00\">1,234.50</td>"
+                                  "<td sdval=\"0.452\" sdnum=\"1033;0;0.00\">0.45</td></tr>\n"))
+            << QStringLiteral("1234.5\t0.452");
+    }
+
+    void pasteTakesTheValuesOfASpreadsheetsCellsNotTheirRoundedLocalText() {
+        QFETCH(QString, plain);
+        QFETCH(QString, html);
+        QFETCH(QString, pasted);
+        auto* data = new QMimeData();
+        data->setText(plain);
+        data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+
+        w->corrFld->setFocus();
+        QTest::keyClick(w->corrFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->corrFld->toPlainText(), pasted);
+        QVERIFY(AllInDataFont(w->corrFld));
     }
 
     void theDeviationsBoxHoldsEachValueOfTheHelpsExamplesOnOneLine() {

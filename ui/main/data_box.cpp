@@ -31,6 +31,12 @@ DataBox::DataBox(QWidget* parent, const char* name, QRect geometry, Options opti
 }
 
 QString PlainTextOf(const QMimeData& source) {
+    if (source.hasHtml()) {
+        // A spreadsheet's plain text has its cells as shown: rounded, and 0,452 in some locales.
+        if (QString values = TextOfCellValues(source.html()); !values.isEmpty()) {
+            return values;
+        }
+    }
     if (source.hasText() && !source.text().isEmpty()) {
         return source.text();
     }
@@ -62,6 +68,7 @@ QMimeData* DataBox::createMimeDataFromSelection() const {
     const QList<QStringList> cells = TableCells(text);
     mime->setHtml(HtmlTable(cells));
     mime->setData(QStringLiteral("text/tab-separated-values"), TabSeparated(cells).toUtf8());
+    mime->setData(QLatin1String(kGnumericCellsType), GnumericCells(cells));
     return mime;
 }
 

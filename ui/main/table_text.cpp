@@ -6,6 +6,9 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // Tables and their cells in the order they stand, each table row one line.
@@ -54,6 +57,62 @@ bool IsNumberLike(const QString& token) {
     return number.match(token).hasMatch();
 }
 
+// A cell that a spreadsheet should take as a number, as it is to be told so.
+struct CellNumber {
+    QString value;  // with a point and no grouping, as every locale reads it
+    QString format; // the shown decimals and grouping as an en-US number format
+};
+
+// Only a cell that is all number is one (never "inf", nor ".45**" from a paper's table): a sign,
+// ASCII digits with or without commas between groups of three, decimals and an exponent.
+std::optional<CellNumber> NumberOfCell(const QString& cell) {
+    static const QRegularExpression number(QStringLiteral(
+        R"(^([+\-\x{2212}]?)([0-9]{1,3}(?:,[0-9]{3})+|[0-9]*)(?:\.([0-9]+))?(?:[eE]([+\-]?[0-9]+))?$)"));
+    const QRegularExpressionMatch match = number.match(cell);
+    if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0)) {
+        return std::nullopt;
+    }
+    const QString sign = match.captured(1);
+    const QString integer = match.captured(2);
+    const QString decimals = match.captured(3);
+    const QString exponent = match.captured(4);
+    CellNumber result;
+    result.value = sign.isEmpty() || sign == QLatin1String("+") ? QString() : QStringLiteral("-");
+    result.value +=
+        integer.isEmpty() ? QStringLiteral("0") : QString(integer).remove(QLatin1Char(','));
+    result.format =
+        integer.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (!decimals.isEmpty()) {
+        result.value += QLatin1Char('.') + decimals;
+        result.format += QLatin1Char('.') + QString(decimals.size(), QLatin1Char('0'));
+    }
+    if (!exponent.isEmpty()) {
+        result.value += QLatin1Char('E') + exponent;
+        result.format += QStringLiteral("E+00");
+    }
+    return result;
+}
+
+// LibreOffice writes a cell's value in the cell's own language, 0,452 in German, but never with
+// grouping: its one separator is the decimal one. Empty when the text is no such value.
+QString ValueWithPoint(const QString& sdval) {
+    static const QRegularExpression value(
+        QStringLiteral(R"(^([+\-]?)([0-9]*)(?:[.,]([0-9]+))?([eE][+\-]?[0-9]+)?$)"));
+    const QRegularExpressionMatch match = value.match(sdval.trimmed());
+    if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0)) {
+        return {};
+    }
+    QString text = match.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    text += match.capturedLength(2) == 0 ? QStringLiteral("0") : match.captured(2);
+    if (match.capturedLength(3) > 0) {
+        text += QLatin1Char('.') + match.captured(3);
+    }
+    return text + match.captured(4);
+}
+
+// Marks the tables a data box copies.
+constexpr QLatin1String kGenerator("<meta name=\"generator\" content=\"Zenthra\">");
+
 } // namespace
 
 QString TextOfHtml(const QString& html) {
@@ -90,14 +149,95 @@ QString TabSeparated(const QList<QStringList>& rows) {
 }
 
 QString HtmlTable(const QList<QStringList>& rows) {
-    QString html = QStringLiteral("<meta charset=\"utf-8\"><table>");
+    QString html =
+        QStringLiteral("<meta charset=\"utf-8\">") + kGenerator + QStringLiteral("<table>");
     for (const QStringList& row : rows) {
         html += QStringLiteral("<tr>");
         for (const QString& cell : row) {
-            html += QStringLiteral("<td>") + cell.toHtmlEscaped() + QStringLiteral("</td>");
+            if (const std::optional<CellNumber> number = NumberOfCell(cell)) {
+                // 1033;0: the format is written in English, and shown in the reader's locale.
+                html += QStringLiteral("<td sdval=\"%1\" sdnum=\"1033;0;%2\" x:num=\"%1\">")
+                            .arg(number->value, number->format);
+            } else {
+                html += QStringLiteral("<td>");
+            }
+            html += cell.toHtmlEscaped() + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
     return html;
+}
+
+QByteArray GnumericCells(const QList<QStringList>& rows) {
+    qsizetype columns = 0;
+    QString cells;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        columns = std::max(columns, rows[row].size());
+        for (qsizetype column = 0; column < rows[row].size(); ++column) {
+            const QString& cell = rows[row][column];
+            cells += QStringLiteral("<gnm:Cell Row=\"%1\" Col=\"%2\" ").arg(row).arg(column);
+            if (const std::optional<CellNumber> number = NumberOfCell(cell)) {
+                cells += QStringLiteral("ValueType=\"40\" ValueFormat=\"%1\">%2")
+                             .arg(number->format, number->value);
+            } else {
+                QString text = cell.toHtmlEscaped();
+                // XML has no place for the other control characters.
+                text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+                cells += QStringLiteral("ValueType=\"60\">") + text;
+            }
+            cells += QStringLiteral("</gnm:Cell>\n");
+        }
+    }
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<gnm:ClipboardRange xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" "
+                          "Cols=\"%1\" Rows=\"%2\" BaseCol=\"0\" BaseRow=\"0\">\n"
+                          "<gnm:Cells>\n%3</gnm:Cells>\n</gnm:ClipboardRange>\n")
+        .arg(columns)
+        .arg(rows.size())
+        .arg(cells)
+        .toUtf8();
+}
+
+QString TextOfCellValues(const QString& html) {
+    if (html.contains(kGenerator)) {
+        return {};
+    }
+    static const QRegularExpression cellStart(
+        QStringLiteral(R"re(<t[dh](?=[\s/>])((?:[^>"']|"[^"]*"|'[^']*')*)>)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sdval(
+        QStringLiteral(R"re(\ssdval\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    // A cell's content ends where the next cell, row or table tag begins, whether its end tag is
+    // written or not.
+    static const QRegularExpression cellEnd(QStringLiteral(R"(</?(?:t[dh]|tr|table)(?=[\s/>]))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString withValues;
+    qsizetype copied = 0;
+    bool anyValue = false;
+    QRegularExpressionMatchIterator cells = cellStart.globalMatch(html);
+    while (cells.hasNext()) {
+        const QRegularExpressionMatch cell = cells.next();
+        const QRegularExpressionMatch attribute = sdval.match(cell.captured(1));
+        if (!attribute.hasMatch()) {
+            continue;
+        }
+        const QString value =
+            ValueWithPoint(attribute.captured(1) + attribute.captured(2) + attribute.captured(3));
+        if (value.isEmpty()) {
+            continue;
+        }
+        const qsizetype contentStart = cell.capturedEnd();
+        const QRegularExpressionMatch end = cellEnd.match(html, contentStart);
+        withValues += QStringView(html).mid(copied, contentStart - copied);
+        withValues += value;
+        copied = end.hasMatch() ? end.capturedStart() : html.size();
+        anyValue = true;
+    }
+    if (!anyValue) {
+        return {};
+    }
+    withValues += QStringView(html).mid(copied);
+    return TextOfHtml(withValues);
 }

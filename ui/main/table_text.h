@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Matrix text as it travels through the clipboard: out of other programs' tables into a data box,
@@ -17,5 +18,21 @@
 // The same cells, tab-separated, one row a line ending with LF.
 [[nodiscard]] QString TabSeparated(const QList<QStringList>& rows);
 
-// The same cells as an HTML table, which spreadsheets paste cell by cell.
+// The same cells as an HTML table, which spreadsheets paste cell by cell. A cell that is a number
+// also carries its value as the attributes spreadsheets read in place of its text (LibreOffice's
+// sdval and sdnum, Excel's x:num): read with a decimal comma, 29.4849 would be 294849.
 [[nodiscard]] QString HtmlTable(const QList<QStringList>& rows);
+
+// Gnumeric's own clipboard type, which it pastes before any other. It reads an HTML table's cells
+// as if typed in its locale and has no attribute for a value, so only this keeps the numbers.
+inline constexpr char kGnumericCellsType[] = "application/x-gnumeric";
+
+// The same cells in Gnumeric's clipboard XML: numbers as values, shown with their decimals and
+// grouping, and the rest as text.
+[[nodiscard]] QByteArray GnumericCells(const QList<QStringList>& rows);
+
+// The text of a spreadsheet's HTML copy, as TextOfHtml gives it, with each cell that carries its
+// value (LibreOffice's sdval) written as that value with a point: the cell's own text is rounded
+// and in the spreadsheet's locale (0,452). Empty when no cell carries a value, and for the tables
+// a data box copies, whose plain text holds the values already.
+[[nodiscard]] QString TextOfCellValues(const QString& html);
