@@ -362,6 +362,41 @@ private slots:
         QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("9\n9"));
     }
 
+    void tablesFromACommaLocaleConvertToTheNumbersMeant_data() {
+        QTest::addColumn<QLocale>("system");
+        QTest::addColumn<QString>("sd");
+        QTest::addColumn<QString>("result");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        const QString converted =
+            QStringLiteral("4.0   1.8    4.0\n1.8   9.0    4.8\n4.0   4.8   16.0\n\n");
+        QTest::newRow("English system") << QLocale::c() << "2\n3\n4" << converted;
+        QTest::newRow("German system") << german << "2\n3\n4" << converted;
+        // Deviations that read either way take this system's mark, and the result says so.
+        QTest::newRow("either way, English")
+            << QLocale::c() << "2\n3\n4.000"
+            << QStringLiteral("4.0   1.8    4.0\n1.8   9.0    4.8\n4.0   4.8   16.0\n\n");
+        QTest::newRow("either way, German")
+            << german << "2\n3\n4.000"
+            << QStringLiteral("   4.0      1.8       4000.0\n   1.8      9.0       4800.0\n"
+                              "4000.0   4800.0   16000000.0\n\n"
+                              "Note: 4.000 was read as 4000, as this system writes numbers.\n");
+    }
+
+    void tablesFromACommaLocaleConvertToTheNumbersMeant() {
+        QFETCH(QLocale, system);
+        QFETCH(QString, sd);
+        QFETCH(QString, result);
+        const QLocale before;
+        QLocale::setDefault(system);
+        // As a German spreadsheet copies three decimals.
+        Fill("3", "1\t0,300\t0,500\n0,300\t1\t0,400\n0,500\t0,400\t1", "old", sd);
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QLocale::setDefault(before);
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->covFld->toPlainText(), result);
+    }
+
     void unreadableTextIsReportedWithItsBoxAndChangesNothing_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("corr");

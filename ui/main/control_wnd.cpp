@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -218,6 +219,25 @@ void ControlWnd::SetFocusOrder() {
     }
 }
 
+namespace {
+
+// The result with a line under it for each note on how an input was read, as the warning about
+// very large values stands there.
+std::string WithNotes(const zenthra::ConversionOutcome& outcome) {
+    std::string text = outcome.resultText;
+    for (const zenthra::InputReading& reading : outcome.readings) {
+        if (!reading.markNote.empty()) {
+            if (!text.ends_with("\r\n")) {
+                text += "\r\n";
+            }
+            text += "Note: " + reading.markNote + "\r\n";
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 void ControlWnd::CalcBtn_Action() {
     zenthra::ConversionRequest request;
     request.which = Module1::which;
@@ -225,6 +245,11 @@ void ControlWnd::CalcBtn_Action() {
     request.corrText = corrFld->toPlainText().toStdString();
     request.covText = covFld->toPlainText().toStdString();
     request.sdText = sdFld->toPlainText().toStdString();
+    // A number that reads either way ("45.210") is read as this system writes numbers, as a
+    // spreadsheet here would read it; the result then says so.
+    request.decimalMark = QLocale().decimalPoint() == QStringLiteral(",")
+                              ? zenthra::DecimalMark::Comma
+                              : zenthra::DecimalMark::Point;
 
     zenthra::ConversionOutcome outcome;
     try {
@@ -264,7 +289,7 @@ void ControlWnd::CalcBtn_Action() {
         return;
     }
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
-    box->setPlainText(FromCrLfText(outcome.resultText));
+    box->setPlainText(FromCrLfText(WithNotes(outcome)));
 }
 
 void ControlWnd::ClearCommon() {
