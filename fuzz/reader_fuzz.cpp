@@ -1,8 +1,9 @@
 // Any bytes, with any expected size from 0 to 101 in each direction, through the matrix reader and
-// back through Str; and the same bytes through the table reader (the printed forms) as an n by n
-// matrix, a correlation matrix or n values. Either may refuse a text only with the library's own
-// error; a text one accepts must have rows x columns values and survive Str and a second read
-// value for value.
+// back through Str; and the same bytes through the table reader (the printed forms, CSV, decimal
+// commas, statistics output) as an n by n matrix, a correlation matrix or n values, with either
+// system decimal mark, chosen or not, as a .csv file or not. Either may refuse a text only with the
+// library's own error; a text one accepts must have rows x columns values and survive Str and a
+// second read value for value.
 #include <zenthra/matrix.h>
 #include <zenthra/reader.h>
 #include <zenthra/table.h>
@@ -37,10 +38,11 @@ void CheckStrReadsBack(const zenthra::MatrixText& read, const zenthra::Matrix& m
     }
 }
 
-void CheckTable(std::string_view text, std::size_t n, zenthra::TableKind kind) {
+void CheckTable(std::string_view text, std::size_t n, zenthra::TableKind kind,
+                const zenthra::TableOptions& options) {
     zenthra::TableReading reading;
     try {
-        reading = zenthra::ReadTable(text, n, kind);
+        reading = zenthra::ReadTable(text, n, kind, options);
     } catch (const zenthra::MatrixError&) {
         return;
     }
@@ -63,8 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t rows = data[0] % 102;
     const std::size_t columns = data[1] % 102;
     const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+    // The first two bytes' high parts choose how the table reader is told to read: the system's
+    // decimal mark, whether the person chose it, whether the text is a .csv file.
+    const unsigned choice = (data[0] / 102u) * 3u + data[1] / 102u;
+    zenthra::TableOptions options;
+    options.systemMark =
+        (choice & 1u) != 0 ? zenthra::DecimalMark::Comma : zenthra::DecimalMark::Point;
+    options.csv = (choice & 2u) != 0;
+    options.markChosen = (choice & 4u) != 0;
     if (rows > 0) {
-        CheckTable(text, rows, static_cast<zenthra::TableKind>(columns % 3));
+        CheckTable(text, rows, static_cast<zenthra::TableKind>(columns % 3), options);
     }
     zenthra::MatrixText read;
     try {
