@@ -29,19 +29,32 @@ namespace {
 constexpr const char* kProgram = "zenthra-cli";
 
 constexpr const char* kFooter =
-    R"(Matrix files hold one row per line, values separated by spaces or tabs. Tables as papers and
-spreadsheets print them are read too:
-  labels       a first row and a first column of names are set aside
-                 (tab-separated cells may hold spaces)     "\tA\tB\nA\t1\t.5\nB\t.5\t1"
+    R"(Matrix files hold one row per line, values separated by spaces, tabs, commas or semicolons.
+Tables as papers, spreadsheets and statistics programs write them are read too:
+  labels       a header row and a first column of names, a corner cell, numbered
+               names ("1. Anxiety"), a numbered header ("1 2 3") are set aside
+                                                            "\tA\tB\nA\t1\t.5\nB\t.5\t1"
   triangles    a lower or upper triangle of 3 or more rows  "1 / .45 1 / .32 .51 1"
   diagonal     a correlation triangle's diagonal may be a dash or left out
                                                             "- / .45 - / .32 .51 -",  ".45 / .32 .51"
   signs, marks a minus printed as U+2212 or an en dash, and *, **, ***, daggers after a number
                                                             "-.32*" "−.32**"
   one line     standard deviations on one line              "5.43 3.77 2.98"
-Anything else is refused with a message naming the row and the value; never guessed. Two rows
-are never a triangle (type a 2 by 2 matrix in full), and a correlation triangle must have 1 on
-its diagonal. When a text was read through one of these forms, a note on standard error says so.
+  CSV          RFC 4180: quoted cells, "" in quotes, comma or semicolon; a first
+               column numbering the rows is set aside; a .csv file is always CSV
+                                                            "\"\",\"A\",\"B\"" / "\"A\",1,0.5"
+  decimal comma  "0,45", "0,300", "1.234,5": a text takes the one decimal mark its
+               numbers show; one that reads either way ("45.210") takes --decimal-mark,
+               else the locale (LC_NUMERIC, LANG), with a note; both marks are refused
+  output       statistics output: the correlation rows are read, p-value, Sig. and N
+               rows, titles, footnotes, '|' columns and rules set aside
+  descriptive  "Variable M SD 1 2 3": the correlations are the matrix; as --sd, the SD
+               column (or an SD row) is the vector
+Anything else is refused with a message naming the row and the value; never guessed. A text that
+reads two ways with different numbers ("1,212.4" as digit groups or as row 1's 212.4) is refused
+naming both. Two rows are never a triangle (type a 2 by 2 matrix in full), a correlation triangle
+must have 1 on its diagonal, and one whose last row is missing is refused. When a text was read
+through one of these forms, a note on standard error says so and what was set aside.
 Without --dim the dimension is the size of the matrix in the file. FILE "-" is standard input
 (for one file at most). Every value of the result is rounded to four decimals.
 

@@ -6,7 +6,9 @@
 #include <zenthra/engine.h>
 #include <zenthra/result_text.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -319,6 +321,111 @@ TEST_F(CliTest, TsvAndCsvCarryTheLabelsAndFourDecimalsForTheNextTool) {
 
     const Outcome unknown = Run({"cov2corr", "--cov", cov, "--format", "xml"});
     EXPECT_EQ(unknown.code, kExitFailure);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        Set(value);
+    }
+    ~EnvironmentGuard() { Set(old_ ? old_->c_str() : nullptr); }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    void Set(const char* value) {
+#ifdef _WIN32
+        _putenv_s(name_, value != nullptr ? value : "");
+#else
+        if (value != nullptr) {
+            setenv(name_, value, 1);
+        } else {
+            unsetenv(name_);
+        }
+#endif
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(CliTest, DecimalCommasAreReadAsMeantAndAnEitherWayNumberAsTheLocaleSaysWithANote) {
+    // Three decimals from a comma locale: never digit groups.
+    const std::string corr = File("corr.txt", "1\t0,300\t0,500\n0,300\t1\t0,400\n"
+                                              "0,500\t0,400\t1\n");
+    const Outcome comma = Run({"corr2cov", "--corr", corr, "--sd", File("sd.txt", "2\n3\n4\n")});
+    ASSERT_EQ(comma.code, kExitSuccess) << comma.err;
+    EXPECT_EQ(comma.out, Lines({"4.0   1.8    4.0", "1.8   9.0    4.8", "4.0   4.8   16.0"}));
+    EXPECT_NE(comma.err.find("numbers with a decimal comma"), std::string::npos) << comma.err;
+
+    // --sd-out reads the covariances as the conversion did: deviations 2, 3 and 4.
+    const std::string sd = Path("sd-out.txt");
+    const Outcome out = Run({"cov2corr", "--cov",
+                             File("cov.txt", "4,000 1,200 0,800\n1,200 9,000 2,100\n"
+                                             "0,800 2,100 16,000\n"),
+                             "--sd-out", sd});
+    ASSERT_EQ(out.code, kExitSuccess) << out.err;
+    EXPECT_EQ(Read(sd), Lines({"2", "3", "4"}));
+
+    // "45.210" reads either way: the locale decides and says so; --decimal-mark settles it.
+    const std::string either = File("either.txt", "45.210\n1\n");
+    const std::string corr2 = File("corr2.txt", "1 0\n0 1\n"); // shows neither mark
+    const struct {
+        const char* locale;
+        std::vector<std::string> extra;
+        std::string firstValue;
+        bool noted;
+    } rows[] = {
+        {"en_US.UTF-8", {}, "2043.9441", false},
+        {"de_DE.UTF-8", {}, "2043944100", true},
+        {"de_DE.UTF-8", {"--decimal-mark", "point"}, "2043.9441", false},
+        {"C", {"--decimal-mark", "comma"}, "2043944100", false},
+    };
+    for (const auto& row : rows) {
+        const EnvironmentGuard all("LC_ALL", row.locale);
+        std::vector<std::string> args = {"corr2cov", "--corr", corr2, "--sd", either};
+        args.insert(args.end(), row.extra.begin(), row.extra.end());
+        const Outcome outcome = Run(args);
+        ASSERT_EQ(outcome.code, kExitSuccess) << row.locale << outcome.err;
+        EXPECT_EQ(outcome.out.substr(0, outcome.out.find(' ')), row.firstValue) << row.locale;
+        EXPECT_EQ(outcome.err.find("45.210 was read as 45210, as this system writes numbers.") !=
+                      std::string::npos,
+                  row.noted)
+            << row.locale << outcome.err;
+    }
+
+    // A text that writes numbers both ways is refused, naming one of each.
+    const Outcome mixed =
+        Run({"corr2cov", "--corr", corr2, "--sd", File("mixed.txt", "1.5\n0,5\n")});
+    EXPECT_EQ(mixed.code, kExitFailure);
+    EXPECT_NE(mixed.err.find("\"1.5\" with a decimal point and \"0,5\" with a decimal comma"),
+              std::string::npos)
+        << mixed.err;
+}
+
+TEST_F(CliTest, CsvFilesAndIndexColumnsAreReadAsSuchAndAmbiguousOnesRefused) {
+    const std::string corr = File("corr.txt", "1 .5 .3\n.5 1 .2\n.3 .2 1\n");
+    // An index column with values that would read as digit groups: as a .csv file it is one.
+    const std::string grouped = "1,212.4\n2,187.9\n3,305.2\n";
+    const Outcome csv = Run({"corr2cov", "--corr", corr, "--sd", File("sd.csv", grouped)});
+    ASSERT_EQ(csv.code, kExitSuccess) << csv.err;
+    EXPECT_NE(csv.err.find("a column numbering the rows set aside"), std::string::npos) << csv.err;
+    const Outcome plain = Run({"corr2cov", "--corr", corr, "--sd", File("sd.txt", grouped)});
+    EXPECT_EQ(plain.code, kExitFailure);
+    EXPECT_NE(plain.err.find("reads two ways"), std::string::npos) << plain.err;
+    // The output of --format csv reads back, with labels and without.
+    for (const std::string& table : {std::string("1,.5,.3\n.5,1,.2\n.3,.2,1\n"),
+                                     std::string(",a,b,c\na,1,.5,.3\nb,.5,1,.2\nc,.3,.2,1\n")}) {
+        const Outcome written = Run({"corr2cov", "--corr", File("in.csv", table), "--sd",
+                                     File("sd3.txt", "2\n3\n4\n"), "--format", "csv"});
+        ASSERT_EQ(written.code, kExitSuccess) << written.err;
+        const Outcome back = Run({"cov2corr", "--cov", "-"}, written.out);
+        ASSERT_EQ(back.code, kExitSuccess) << back.err;
+        EXPECT_EQ(back.out, Lines({"1.0   0.5   0.3", "0.5   1.0   0.2", "0.3   0.2   1.0"}));
+    }
 }
 
 } // namespace
