@@ -61,12 +61,20 @@ void Convert(benchmark::State& state, const ConversionRequest& request) {
 }
 
 ConversionRequest CorrToCovRequest(std::int64_t n) {
-    return {zenthra::kCorrToCov, std::to_string(n), CorrelationText(n), "", DeviationsText(n)};
+    ConversionRequest request;
+    request.which = zenthra::kCorrToCov;
+    request.dimText = std::to_string(n);
+    request.corrText = CorrelationText(n);
+    request.sdText = DeviationsText(n);
+    return request;
 }
 
 ConversionRequest CovToCorrRequest(std::int64_t n) {
-    const std::string covariance = zenthra::RunConversion(CorrToCovRequest(n)).resultText;
-    return {zenthra::kCovToCorr, std::to_string(n), "", covariance, ""};
+    ConversionRequest request;
+    request.which = zenthra::kCovToCorr;
+    request.dimText = std::to_string(n);
+    request.covText = zenthra::RunConversion(CorrToCovRequest(n)).resultText;
+    return request;
 }
 
 void CorrToCov(benchmark::State& state) {
