@@ -59,11 +59,7 @@ Without --dim the dimension is the size of the matrix in the file. FILE "-" is s
 (for one file at most). Every value of the result is rounded to four decimals.
 
 Examples:
-  zenthra-cli corr2cov --corr corr.txt --sd sd.txt > cov.txt
-  zenthra-cli cov2corr --cov cov.txt --sd-out sd.txt > corr.txt
-  zenthra-cli cov2corr --cov - --dim 3 < cov.txt
-  zenthra-cli cov2corr --cov table.tsv --format tsv > corr.tsv
-
+%EXAMPLES%
 Standard output holds the result matrix alone, every line ended; the warning about very large
 values and any notes go to standard error, so the output reads back as a matrix. With
 --format tsv or csv every value has four decimals, and labels read with the input head the rows
@@ -71,6 +67,22 @@ and the columns.
 
 Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
 2 usage error, or a file or matrix that cannot be read.)";
+
+constexpr const char* kCorr2covExamples =
+    "  zenthra-cli corr2cov --corr corr.txt --sd sd.txt > cov.txt\n"
+    "  zenthra-cli corr2cov --corr table.txt --sd table.txt --decimal-mark comma > cov.txt\n";
+constexpr const char* kCov2corrExamples =
+    "  zenthra-cli cov2corr --cov cov.txt --sd-out sd.txt > corr.txt\n"
+    "  zenthra-cli cov2corr --cov - --dim 3 < cov.txt\n"
+    "  zenthra-cli cov2corr --cov table.tsv --format tsv > corr.tsv\n";
+
+// The footer with the examples of one subcommand, or of both.
+std::string Footer(const std::string& examples) {
+    std::string footer = kFooter;
+    const std::string mark = "%EXAMPLES%\n";
+    footer.replace(footer.find(mark), mark.size(), examples);
+    return footer;
+}
 
 void WriteLine(std::ostream& stream, std::string_view line) {
     WriteText(stream, line);
@@ -138,11 +150,13 @@ struct Options {
     std::string sdOut;
 };
 
-void AddFormatOption(CLI::App& subcommand, std::string& format) {
+void AddFormatOption(CLI::App& subcommand, std::string& format, bool sdOut) {
     subcommand
         .add_option("--format", format,
-                    "text (as the window shows it, the default), tsv or csv (every value with four "
-                    "decimals, labels as header row and first column); --sd-out follows it")
+                    std::string("text (as the window shows it, the default), tsv or csv (every "
+                                "value with four decimals, labels as header row and first "
+                                "column)") +
+                        (sdOut ? "; --sd-out follows it" : ""))
         ->check(CLI::IsMember({"text", "tsv", "csv"}))
         ->type_name("FORMAT");
 }
@@ -191,10 +205,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     CLI::App app{"Converts a correlation matrix and standard deviations into a covariance matrix, "
                  "or a covariance matrix into a correlation matrix.",
                  kProgram};
-    app.set_version_flag("--version", std::string(kProgram) + " " + ZENTHRA_VERSION_SHORT,
+    app.set_version_flag("--version", std::string(kProgram) + " " + ZENTHRA_VERSION_RELEASE,
                          "Print the version and exit");
     app.require_subcommand(1);
-    app.footer(kFooter);
+    app.footer(Footer(std::string(kCorr2covExamples) + kCov2corrExamples));
 
     CLI::App* corr2cov = app.add_subcommand(
         "corr2cov", "Correlation matrix and standard deviations to covariance matrix");
@@ -205,9 +219,9 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
         ->required()
         ->type_name("FILE");
     corr2cov->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
-    AddFormatOption(*corr2cov, options.format);
+    AddFormatOption(*corr2cov, options.format, false);
     AddDecimalMarkOption(*corr2cov, options.decimalMark);
-    corr2cov->footer(kFooter);
+    corr2cov->footer(Footer(kCorr2covExamples));
 
     CLI::App* cov2corr = app.add_subcommand("cov2corr", "Covariance matrix to correlation matrix");
     cov2corr->add_option("--cov", options.cov, "Covariance matrix, n rows of n values")
@@ -218,9 +232,9 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
         ->add_option("--sd-out", options.sdOut,
                      "Also write the standard deviations (square roots of the diagonal) here")
         ->type_name("FILE");
-    AddFormatOption(*cov2corr, options.format);
+    AddFormatOption(*cov2corr, options.format, true);
     AddDecimalMarkOption(*cov2corr, options.decimalMark);
-    cov2corr->footer(kFooter);
+    cov2corr->footer(Footer(kCov2corrExamples));
 
     // CLI11 would only say that a subcommand is required.
     if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && args[1] != "corr2cov" &&

@@ -124,14 +124,24 @@ std::string MatrixOutput(std::string_view shown, const std::vector<std::string>&
 
 std::string DeviationsOutput(const std::vector<double>& deviations,
                              const std::vector<std::string>& labels, Format format) {
-    const bool labelled = format != Format::Text && labels.size() == deviations.size();
-    std::string out;
+    // Text keeps every digit, so that corr2cov gives the covariances back exactly; tsv and csv are
+    // tables for the next tool, with a header row and four decimals as the result has.
+    if (format == Format::Text) {
+        std::string out;
+        for (const double deviation : deviations) {
+            AppendDefaultNumberText(out, deviation);
+            out += '\n';
+        }
+        return out;
+    }
+    const bool labelled = labels.size() == deviations.size();
+    std::string out = labelled ? std::string(1, Separator(format)) + "sd\n" : "sd\n";
     for (std::size_t i = 0; i < deviations.size(); ++i) {
         if (labelled) {
             out += Cell(labels[i], format);
             out += Separator(format);
         }
-        AppendDefaultNumberText(out, deviations[i]);
+        AppendWithMask(out, deviations[i], NumberMask::Correlation); // four decimals, no grouping
         out += '\n';
     }
     return out;

@@ -32,8 +32,9 @@ enum class Format { Text, Tsv, Csv };
 std::string MatrixOutput(std::string_view shown, const std::vector<std::string>& labels,
                          Format format);
 
-// Standard deviations, one per line in the default number text (exact, so that they convert back
-// to the same covariances); tsv and csv put each one's label first when there are labels.
+// Standard deviations: as text one per line in the default number text (exact, so that they
+// convert back to the same covariances); as tsv or csv a table that reads back as --sd: a header
+// row "sd" (after an empty corner when there are labels), each label first, four decimals.
 std::string DeviationsOutput(const std::vector<double>& deviations,
                              const std::vector<std::string>& labels, Format format);
 

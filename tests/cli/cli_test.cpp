@@ -225,7 +225,7 @@ TEST_F(CliTest, UnreadableInputAndUsageErrorsExitTwoWithOneLineSayingWhere) {
     EXPECT_EQ(Read(cov), kExample1Cov);
 }
 
-TEST_F(CliTest, HelpExplainsBothSubcommandsAndVersionIsShort) {
+TEST_F(CliTest, HelpExplainsBothSubcommandsAndVersionNamesTheRelease) {
     const Outcome help = Run({"--help"});
     EXPECT_EQ(help.code, kExitSuccess);
     for (const char* part : {"corr2cov", "cov2corr", "Examples:", "zenthra-cli corr2cov --corr",
@@ -235,10 +235,12 @@ TEST_F(CliTest, HelpExplainsBothSubcommandsAndVersionIsShort) {
     const Outcome subcommandHelp = Run({"cov2corr", "--help"});
     EXPECT_EQ(subcommandHelp.code, kExitSuccess);
     EXPECT_NE(subcommandHelp.out.find("--sd-out"), std::string::npos);
+    const Outcome otherHelp = Run({"corr2cov", "--help"});
+    EXPECT_EQ(otherHelp.out.find("--sd-out"), std::string::npos) << "cov2corr's option only";
 
     const Outcome version = Run({"--version"});
     EXPECT_EQ(version.code, kExitSuccess);
-    EXPECT_EQ(version.out, "zenthra-cli 2.0" + kEol);
+    EXPECT_EQ(version.out, "zenthra-cli 2.0.0" + kEol);
     EXPECT_EQ(version.err, "");
 }
 
@@ -310,7 +312,7 @@ TEST_F(CliTest, TsvAndCsvCarryTheLabelsAndFourDecimalsForTheNextTool) {
     EXPECT_EQ(tsv.out,
               Lines({"\tAnxiety\tDepression\tStress", "Anxiety\t1.0000\t0.4500\t-0.3200",
                      "Depression\t0.4500\t1.0000\t0.5100", "Stress\t-0.3200\t0.5100\t1.0000"}));
-    EXPECT_EQ(Read(sd), Lines({"Anxiety\t2", "Depression\t3", "Stress\t4"}));
+    EXPECT_EQ(Read(sd), Lines({"\tsd", "Anxiety\t2.0000", "Depression\t3.0000", "Stress\t4.0000"}));
 
     // Both read back, labels and all, to the covariances.
     const Outcome back = Run({"corr2cov", "--corr", "-", "--sd", sd, "--format", "csv"}, tsv.out);

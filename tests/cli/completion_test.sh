@@ -18,5 +18,7 @@ check() {
 }
 check "corr2cov cov2corr" zenthra-cli c
 check "--sd-out" zenthra-cli cov2corr --s
+check "tsv" zenthra-cli cov2corr --format ts
+check "comma" zenthra-cli corr2cov --decimal-mark c
 check "--sd" zenthra-cli corr2cov --corr a.txt --s
 echo "completion test: passed"

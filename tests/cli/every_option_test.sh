@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The manual page and the bash completion know every subcommand and option that zenthra-cli's
+# help names, and every value --format and --decimal-mark take.
+#   every_option_test.sh ZENTHRA_CLI MANUAL_PAGE COMPLETION_SCRIPT
+set -euo pipefail
+cli=$1 manual=$2 completion=$3
+fail() { echo "every option test: $*" >&2; exit 1; }
+
+warnings=$(MANWIDTH=200 man --warnings -l "$manual" 2>&1 > /dev/null) || fail "man cannot show $manual"
+[ -z "$warnings" ] || fail "man warns about $manual: $warnings"
+page=$(MANWIDTH=200 man -l "$manual")
+source "$completion"
+offered() { # the words typed so far; prints what completion offers for the last one
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMPREPLY=()
+  _zenthra_cli
+  echo " ${COMPREPLY[*]} "
+}
+
+for subcommand in corr2cov cov2corr; do
+  [[ $page == *"$subcommand"* ]] || fail "the manual page does not name $subcommand"
+  [[ $(offered zenthra-cli "") == *" $subcommand "* ]] || fail "completion does not offer $subcommand"
+  help=$("$cli" "$subcommand" --help)
+  # The options section: from "Options:" to the blank line after it.
+  section=$(sed -n '/^Options:/,/^$/p' <<< "$help")
+  options=$(grep -o -- '--[a-z][a-z-]*' <<< "$section" | sort -u)
+  [ -n "$options" ] || fail "no options in $subcommand --help"
+  for option in $options; do
+    [[ $page == *"$option"* ]] || fail "the manual page does not name $option"
+    [[ $(offered zenthra-cli "$subcommand" --) == *" $option "* ]] ||
+      fail "completion of $subcommand does not offer $option"
+  done
+  # Each option with a fixed set of values ("--format FORMAT:{text,tsv,csv}") completes them.
+  while read -r option values; do
+    for value in ${values//,/ }; do
+      [[ $page == *"$value"* ]] || fail "the manual page does not name $option $value"
+      [[ $(offered zenthra-cli "$subcommand" "$option" "") == *" $value "* ]] ||
+        fail "completion of $subcommand $option does not offer $value"
+    done
+  done < <(sed -n 's/^ *\(--[a-z-]*\) [A-Z]*:{\([a-z,]*\)}.*/\1 \2/p' <<< "$section")
+done
+echo "every option test: passed"
