@@ -14,7 +14,7 @@ packages=(
 if [ "${1:-}" != run ]; then
   packages+=(
     gcc binutils-mingw-w64-x86-64 libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format clang libclang-rt-14-dev help2man lintian
+    clang-format clang libclang-rt-14-dev lintian man-db
     xvfb xauth xdotool xclip x11-apps python3
   )
 fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build twice, with `cmake --install` into a prefix and as the .deb that cpack makes
 # unpacked into a scratch root (dpkg -x), and checks that each installed program finds its
-# library and its pictures there.
+# library and its pictures there, and that scripts/uninstall.sh gives the prefix back as it was.
 #   install_test.sh BUILD_FOLDER
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -109,8 +109,17 @@ done
 check_runpath "${elves[@]}"
 echo "install test: the build tree's ${#elves[@]} programs and libraries search no current folder"
 
+# Into a prefix that holds something already, as ~/.local does: uninstalling gives it back as it
+# was, the folders the install made gone and the ones that were there kept.
+mkdir -p "$work/prefix/share/applications" "$work/prefix/bin"
+touch "$work/prefix/share/applications/other.desktop"
+before=$(cd "$work/prefix" && find . | sort)
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 check_tree "$work/prefix"
+"$here/../../scripts/uninstall.sh" "$work/prefix" > /dev/null
+after=$(cd "$work/prefix" && find . | sort)
+[ "$after" = "$before" ] || fail "after uninstalling, the prefix differs: $(diff <(echo "$before") <(echo "$after") || true)"
+echo "install test: uninstalling left the prefix as it was"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" > "$work/cpack.log" ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
