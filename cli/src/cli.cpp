@@ -52,8 +52,9 @@ Tables as papers, spreadsheets and statistics programs write them are read too:
                column (or an SD row) is the vector
 Anything else is refused with a message naming the row and the value; never guessed. A text that
 reads two ways with different numbers ("1,212.4" as digit groups or as row 1's 212.4) is refused
-naming both. Two rows are never a triangle (type a 2 by 2 matrix in full), a correlation triangle
-must have 1 on its diagonal, and one whose last row is missing is refused. When a text was read
+naming both. Two rows are a triangle only without a diagonal of 1 (three variables; type a 2 by 2
+matrix in full), a correlation triangle must have 1 on its diagonal, and one whose last row is
+missing is refused. When a text was read
 through one of these forms, a note on standard error says so and what was set aside.
 Without --dim the dimension is the size of the matrix in the file. FILE "-" is standard input
 (for one file at most). Every value of the result is rounded to four decimals.
