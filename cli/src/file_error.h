@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace zenthra::cli {
 
@@ -14,5 +15,8 @@ public:
 // Why a file operation failed, as the end of a sentence: "permission denied.", "the name is too
 // long.", ... for an errno value.
 std::string Reason(int error);
+// The same for an error code of std::filesystem, which on Windows is the system's own code
+// (ERROR_ACCESS_DENIED, ...), not an errno value.
+std::string Reason(const std::error_code& error);
 
 } // namespace zenthra::cli

@@ -83,7 +83,7 @@ std::string ReadInput(const std::string& name, std::istream& in) {
         const fs::file_status status = fs::status(path, error);
         if (error || !fs::exists(status)) {
             throw FileError("cannot read " + shownName + ": " +
-                            Reason(error ? error.value() : ENOENT));
+                            (error ? Reason(error) : Reason(ENOENT)));
         }
         if (fs::is_directory(status)) {
             throw FileError("cannot read " + shownName + ": " + Reason(EISDIR));

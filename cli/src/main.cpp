@@ -39,6 +39,25 @@ std::vector<std::string> Arguments([[maybe_unused]] int argc, [[maybe_unused]] c
     return args;
 }
 
+#ifdef _WIN32
+// The console shows UTF-8 while the program runs (messages quote the user's text, which is UTF-8),
+// and the user's own code page again once it ends, whichever way it ends.
+class Utf8Console {
+public:
+    Utf8Console() : previous_(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
+    ~Utf8Console() {
+        if (previous_ != 0) {
+            SetConsoleOutputCP(previous_);
+        }
+    }
+    Utf8Console(const Utf8Console&) = delete;
+    Utf8Console& operator=(const Utf8Console&) = delete;
+
+private:
+    UINT previous_; // 0 without a console
+};
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +66,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8); // messages quote the user's text, which is UTF-8
+    const Utf8Console console;
 #endif
     std::ios::sync_with_stdio(false);
     try {

@@ -208,6 +208,20 @@ void WriteTo(int descriptor, const std::string& name, const std::string& text) {
     }
 }
 
+// How many names the file has (1 for most files); 1 when that cannot be told.
+DWORD LinkCount(const fs::path& file) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return 1;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    return known ? information.nNumberOfLinks : 1;
+}
+
 } // namespace
 
 void WriteOutput(const std::string& name, const std::string& text) {
@@ -229,6 +243,23 @@ void WriteOutput(const std::string& name, const std::string& text) {
     if (fs::is_symlink(fs::symlink_status(target, error)) && fs::exists(status)) {
         target = fs::canonical(target, error);
     }
+    const bool exists = fs::exists(status);
+    if (exists) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+            // Replacing it would drop the attribute that says it must not change.
+            throw FileError("cannot write " + ShownName(name) + ": the file is read-only.");
+        }
+        if (LinkCount(target) > 1) {
+            // Other names share the file: written in place, so that they keep sharing it.
+            const int descriptor = _wopen(target.c_str(), _O_WRONLY | _O_BINARY | _O_TRUNC);
+            if (descriptor < 0) {
+                Fail(name, errno);
+            }
+            WriteTo(descriptor, name, text);
+            return;
+        }
+    }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(L".");
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -247,10 +278,16 @@ void WriteOutput(const std::string& name, const std::string& text) {
             fs::remove(temporary, error);
             throw;
         }
-        if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        // ReplaceFileW keeps the old file's attributes and security; a new name is only moved.
+        const bool replaced =
+            exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                   : MoveFileExW(temporary.c_str(), target.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!replaced) {
+            const std::error_code why(static_cast<int>(GetLastError()), std::system_category());
             fs::remove(temporary, error);
-            Fail(name, EACCES);
+            throw FileError("cannot write " + ShownName(name) + ": " + Reason(why));
         }
         return;
     }

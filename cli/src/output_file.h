@@ -13,6 +13,8 @@ namespace zenthra::cli {
 //   - a device, a pipe or any other special file is written in place, never replaced; so is a
 //     file with other hard links (they keep sharing it) and a writable file in a folder that
 //     takes no new files;
+//   - on Windows, a file with the read-only attribute is refused and left as it is, and a file
+//     replaced keeps its attributes and security (ReplaceFileW);
 //   - a name that does not exist yet becomes a new file.
 // Throws FileError with a sentence that names the file and the reason.
 void WriteOutput(const std::string& name, const std::string& text);

@@ -7,17 +7,103 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
 
 using zenthra::cli::FileError;
 using zenthra::cli::ReadInput;
+using zenthra::cli::Reason;
 using zenthra::cli::WriteOutput;
+
+std::string Message(const std::string& name, const std::string& text = "1\n") {
+    try {
+        WriteOutput(name, text);
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+class OutputFile : public testing::Test {
+protected:
+    ScratchFolder scratch_;
+};
+
+TEST(FileErrorReason, FilesystemErrorsSayTheSameSentenceOnEverySystem) {
+    const struct {
+        std::error_code error;
+        const char* reason;
+    } rows[] = {
+        {std::make_error_code(std::errc::permission_denied), "permission denied."},
+        {std::make_error_code(std::errc::no_such_file_or_directory), "there is no such file."},
+#ifdef _WIN32
+        // What std::filesystem reports on Windows: the system's own codes.
+        {std::error_code(5, std::system_category()), "permission denied."},     // ACCESS_DENIED
+        {std::error_code(2, std::system_category()), "there is no such file."}, // FILE_NOT_FOUND
+        {std::error_code(3, std::system_category()), "there is no such file."}, // PATH_NOT_FOUND
+        {std::error_code(206, std::system_category()), "the name is too long."},
+#else
+        {std::error_code(EACCES, std::system_category()), "permission denied."},
+        {std::error_code(ENAMETOOLONG, std::system_category()), "the name is too long."},
+#endif
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Reason(row.error), row.reason) << row.error.message();
+    }
+}
+
+#ifdef _WIN32
+
+std::wstring Wide(const std::string& path) {
+    return std::filesystem::path(path).wstring();
+}
+
+TEST_F(OutputFile, ReplacesAFileOrMakesANewOne) {
+    const std::string target = scratch_.File("sd.txt", "old\n");
+    WriteOutput(target, "new\n");
+    EXPECT_EQ(ScratchFolder::Read(target), "new\n");
+    const std::string fresh = scratch_.Path("fresh.txt");
+    WriteOutput(fresh, "1\n");
+    EXPECT_EQ(ScratchFolder::Read(fresh), "1\n");
+    EXPECT_EQ(std::distance(
+                  std::filesystem::directory_iterator(std::filesystem::path(target).parent_path()),
+                  std::filesystem::directory_iterator()),
+              2)
+        << "no temporary file is left";
+}
+
+TEST_F(OutputFile, KeepsHardLinksSharingTheFile) {
+    const std::string first = scratch_.File("first.txt", "old\n");
+    const std::string second = scratch_.Path("second.txt");
+    ASSERT_TRUE(CreateHardLinkW(Wide(second).c_str(), Wide(first).c_str(), nullptr));
+    WriteOutput(first, "new\n");
+    EXPECT_EQ(ScratchFolder::Read(second), "new\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(first), 2U);
+}
+
+TEST_F(OutputFile, RefusesAReadOnlyFileAndLeavesItAsItWas) {
+    const std::string target = scratch_.File("sd.txt", "old\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(Message(target), "cannot write \"" + target + "\": the file is read-only.");
+    EXPECT_EQ(ScratchFolder::Read(target), "old\n");
+    EXPECT_NE(GetFileAttributesW(Wide(target).c_str()) & FILE_ATTRIBUTE_READONLY, 0U);
+    SetFileAttributesW(Wide(target).c_str(), FILE_ATTRIBUTE_NORMAL); // so the folder can go
+}
+
+#else
 
 struct stat Stat(const std::string& path) {
     struct stat info {};
@@ -46,15 +132,6 @@ void AsNormalUser(Body body) {
     ASSERT_EQ(setegid(0), 0);
 }
 
-std::string Message(const std::string& name, const std::string& text = "1\n") {
-    try {
-        WriteOutput(name, text);
-    } catch (const FileError& error) {
-        return error.what();
-    }
-    return {};
-}
-
 std::string ReadMessage(const std::string& name) {
     std::istringstream none;
     try {
@@ -64,11 +141,6 @@ std::string ReadMessage(const std::string& name) {
     }
     return {};
 }
-
-class OutputFile : public testing::Test {
-protected:
-    ScratchFolder scratch_;
-};
 
 TEST_F(OutputFile, ReplacesARegularFileKeepingItsPermissionsAndOwner) {
     const std::string target = scratch_.File("sd.txt", "old\n");
@@ -212,5 +284,7 @@ TEST_F(OutputFile, ReadingSaysWhyAFileCannotBeRead) {
     EXPECT_EQ(ReadMessage(scratch_.Path("caf\xE9.txt")),
               "cannot read \"" + scratch_.Path("caf\\xE9.txt") + "\": there is no such file.");
 }
+
+#endif
 
 } // namespace
