@@ -3,15 +3,17 @@
 #include <zenthra/result_text.h>
 
 #include <cmath>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace zenthra {
 
 namespace {
 
-// The texts a conversion writes and reads back, kept by each thread between conversions, so that
-// converting again takes no fresh memory. Each thread has its own: conversions on several threads
-// at once are safe.
+// The texts a conversion writes and reads back, kept by each thread for its next conversion:
+// converting again then takes no fresh memory from the system (no page faults). Only the thread
+// that owns them touches them, during a call; they end with the thread.
 struct Workspace {
     std::vector<double> diagonal;
     std::string workingText;
@@ -32,21 +34,13 @@ Matrix DiagonalMatrix(Workspace& workspace) {
     return Matrix(n, n, workspace.workingText);
 }
 
-// The box text: the result text read back and shown by Str, then what follows it.
-std::string BoxText(Workspace& workspace, std::int64_t n, std::string_view after) {
-    std::string box;
-    Matrix(n, n, workspace.resultText).AppendStr(box, after.size());
-    box += after;
-    return box;
-}
-
 } // namespace
 
 std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& deviations,
                                     std::int64_t n) {
     Workspace& workspace = ThreadWorkspace();
-    const std::span<const double> sd = deviations.Values();
-    workspace.diagonal.assign(sd.begin(), sd.begin() + n);
+    const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
+    workspace.diagonal.assign(sd.begin(), sd.end());
     const Matrix diagonal = DiagonalMatrix(workspace);
     const Matrix covariance = (diagonal * correlation) * diagonal;
 
@@ -57,7 +51,7 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
     if (warn) {
         after += kVeryLargeWarning;
     }
-    return BoxText(workspace, n, after);
+    return RenderResult(workspace.resultText, n, after);
 }
 
 std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n) {
@@ -69,12 +63,12 @@ std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n) {
         // A zero variance gives inf and a negative one nan; both go on through the arithmetic.
         workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
     }
-    const Matrix inverseSd = DiagonalMatrix(workspace);
-    const Matrix correlation = (inverseSd * covariance) * inverseSd;
+    const Matrix diagonal = DiagonalMatrix(workspace);
+    const Matrix correlation = (diagonal * covariance) * diagonal;
 
     workspace.resultText.clear();
     AppendResultText(workspace.resultText, correlation.Values(), n, NumberMask::Correlation, true);
-    return BoxText(workspace, n, {});
+    return RenderResult(workspace.resultText, n);
 }
 
 } // namespace zenthra

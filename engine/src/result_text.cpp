@@ -2,6 +2,8 @@
 
 #include <zenthra/matrix.h>
 
+#include <cmath>
+
 namespace zenthra {
 
 namespace {
@@ -9,39 +11,52 @@ namespace {
 // Room for a row of n masked values: most are short, and a longer one only grows the text once.
 constexpr std::size_t kTypicalValueLength = 8;
 
+// The working text of n by n values, value(row, column) each: every value in the default
+// number-to-text conversion and five spaces, CR LF after each row. Runs of +0 (all of a diagonal
+// matrix but its diagonal) are copied whole from one row of zeros, not written value by value.
+template <typename ValueAt>
+void AppendWorkingValues(std::string& out, std::size_t n, const ValueAt& value) {
+    constexpr std::size_t kZeroLength = 1 + kWorkingSeparator.size(); // "0" and its separator
+    std::string zeros;
+    for (std::size_t column = 0; column < n; ++column) {
+        zeros += '0';
+        zeros += kWorkingSeparator;
+    }
+    out.reserve(out.size() + n * (n * kZeroLength + kLineEnd.size()) + n * 24);
+    for (std::size_t row = 0; row < n; ++row) {
+        std::size_t column = 0;
+        while (column < n) {
+            const std::size_t runStart = column;
+            while (column < n && value(row, column) == 0.0 && !std::signbit(value(row, column))) {
+                ++column;
+            }
+            out.append(zeros.data(), (column - runStart) * kZeroLength);
+            if (column < n) {
+                AppendDefaultNumberText(out, value(row, column));
+                out += kWorkingSeparator;
+                ++column;
+            }
+        }
+        out += kLineEnd;
+    }
+}
+
 } // namespace
 
 std::string WriteWorkingText(const SquareArray& values) {
     std::string text;
-    const std::int64_t n = values.size();
-    text.reserve(static_cast<std::size_t>(n * n) * (kWorkingSeparator.size() + 2));
-    for (std::int64_t row = 0; row < n; ++row) {
-        for (std::int64_t column = 0; column < n; ++column) {
-            AppendDefaultNumberText(text, values.at(row, column));
-            text += kWorkingSeparator;
-        }
-        text += kLineEnd;
-    }
+    AppendWorkingValues(text, static_cast<std::size_t>(values.size()),
+                        [&values](std::size_t row, std::size_t column) {
+                            return values.at(static_cast<std::int64_t>(row),
+                                             static_cast<std::int64_t>(column));
+                        });
     return text;
 }
 
 void AppendDiagonalWorkingText(std::string& out, std::span<const double> diagonal) {
-    const std::size_t n = diagonal.size();
-    const std::size_t zeroLength = 1 + kWorkingSeparator.size(); // "0" and its separator
-    // The zeros of a row, written once and copied in whole runs.
-    std::string zeros;
-    for (std::size_t column = 0; column + 1 < n; ++column) {
-        zeros += '0';
-        zeros += kWorkingSeparator;
-    }
-    out.reserve(out.size() + n * (n * zeroLength + kLineEnd.size()) + n * 24);
-    for (std::size_t row = 0; row < n; ++row) {
-        out.append(zeros.data(), row * zeroLength);
-        AppendDefaultNumberText(out, diagonal[row]);
-        out += kWorkingSeparator;
-        out.append(zeros.data(), (n - 1 - row) * zeroLength);
-        out += kLineEnd;
-    }
+    AppendWorkingValues(out, diagonal.size(), [diagonal](std::size_t row, std::size_t column) {
+        return row == column ? diagonal[row] : 0.0;
+    });
 }
 
 std::string WriteResultText(const SquareArray& values, NumberMask mask) {
@@ -68,8 +83,11 @@ bool AppendResultText(std::string& out, std::span<const double> values, std::int
     return veryLarge;
 }
 
-std::string RenderResult(std::string_view resultText, std::int64_t n) {
-    return Matrix(n, n, resultText).Str();
+std::string RenderResult(std::string_view resultText, std::int64_t n, std::string_view after) {
+    std::string box;
+    Matrix(n, n, resultText).AppendStr(box, after.size());
+    box += after;
+    return box;
 }
 
 bool IsVeryLarge(double value) noexcept {

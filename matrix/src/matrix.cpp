@@ -17,15 +17,6 @@ std::size_t ToIndex(std::int64_t value) {
     return static_cast<std::size_t>(value);
 }
 
-// Per row of the right operand: whether it is all finite, and for a sparse row its nonzero
-// columns (one list for all rows). Kept by each thread for its next product.
-struct ProductScratch {
-    std::vector<unsigned char> rowFinite;
-    std::vector<std::size_t> sparseStart;
-    std::vector<std::size_t> sparseEnd;
-    std::vector<std::size_t> sparseColumns;
-};
-
 } // namespace
 
 Matrix::Matrix(std::int64_t numberOfRows, std::int64_t numberOfColumns,
@@ -98,17 +89,13 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
     // for every finite a, and adding a zero to a sum that started at +0 leaves it unchanged. A zero
     // factor on the left skips its row of x only when that row is all finite (0 * inf is nan). So a
     // product with a diagonal matrix, on either side, costs n * n instead of n * n * n.
-    thread_local ProductScratch threadScratch;
-    ProductScratch& scratch = threadScratch; // one look-up of the thread's copy, not one a use
-    auto& rowFinite = scratch.rowFinite;
-    auto& sparseStart = scratch.sparseStart; // kDense: a dense row
-    auto& sparseEnd = scratch.sparseEnd;
-    auto& sparseColumns = scratch.sparseColumns;
+    // Per row of x: whether it is all finite, and for a sparse row its nonzero columns (one list
+    // for all rows).
     constexpr std::size_t kDense = static_cast<std::size_t>(-1);
-    rowFinite.assign(inner, 1);
-    sparseStart.assign(inner, kDense);
-    sparseEnd.assign(inner, 0);
-    sparseColumns.clear();
+    std::vector<unsigned char> rowFinite(inner, 1);
+    std::vector<std::size_t> sparseStart(inner, kDense); // kDense: a dense row
+    std::vector<std::size_t> sparseEnd(inner, 0);
+    std::vector<std::size_t> sparseColumns;
     for (std::size_t k = 0; k < inner; ++k) {
         const double* b = x.values_.data() + k * m;
         std::size_t nonzero = 0;

@@ -1,3 +1,4 @@
+#include "exact_decimal.h"
 #include "zenthra/reader.h"
 
 #include <charconv>
@@ -164,14 +165,10 @@ std::optional<double> ParseNumber(std::string_view token) {
     if (!scan.valid) {
         return std::nullopt;
     }
-    // Exact fast path: an integer below 2^53 divided by a power of ten up to 10^22 (both exact
-    // doubles) is rounded once, by the division, so it is the double nearest to the decimal.
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!scan.hasExponent && scan.mantissaExact && scan.mantissa <= (1ULL << 53) &&
-        scan.decimals < std::size(kPowersOfTen)) {
-        return sign * (static_cast<double>(scan.mantissa) / kPowersOfTen[scan.decimals]);
+    if (!scan.hasExponent && scan.mantissaExact) {
+        if (const auto exact = detail::ExactDecimal(scan.mantissa, scan.decimals, negative)) {
+            return exact;
+        }
     }
     std::string withoutCommas;
     if (scan.hasCommas) {

@@ -80,12 +80,14 @@ std::size_t CountRows(std::string_view text) {
 
 MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
                           std::size_t expectedColumns, bool keepOnlyExpected) {
-    // A value takes at least two bytes (itself and what follows it) but the last.
+    // A value takes at least two bytes (itself and what follows it) but the last, so no text holds
+    // more values than this: nothing is reserved beyond it, whatever size the caller expects.
     const std::size_t mostValues = text.size() / 2 + 1;
-    const bool expected = expectedRows > 0 && expectedColumns > 0 &&
-                          expectedColumns <= mostValues && expectedRows <= mostValues;
-    const std::size_t expectedValues =
-        expected ? std::min(expectedRows * expectedColumns, mostValues) : 0;
+    const bool expected = expectedRows > 0 && expectedColumns > 0;
+    const std::size_t expectedValues = !expected ? 0
+                                       : expectedRows > mostValues / expectedColumns
+                                           ? mostValues
+                                           : expectedRows * expectedColumns;
     const std::size_t kept = keepOnlyExpected && expected ? expectedValues : mostValues;
     MatrixText matrix;
     // Room for the expected matrix at once; a text without an expectation grows as it goes.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "exact_decimal.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace zenthra::detail {
@@ -24,7 +27,7 @@ inline std::size_t Blank(std::string_view text, std::size_t i) {
 // Walks matrix text as the reader sees it: tokens between blanks, and line ends (CR LF, a lone CR
 // or a lone LF, each one line end). CountRows and ReadMatrixText both use it, so they always agree
 // on what a row is. The commonest tokens, plain decimals ("0", "-0.2121", "29.4849", ".5"), are
-// read as numbers in the same pass, with the arithmetic ParseNumber uses for them.
+// read as numbers in the same pass, through ParseNumber's own exact path.
 class RowScanner {
 public:
     enum class Item { Token, LineEnd, End };
@@ -96,19 +99,14 @@ private:
     }
 
     // An optional sign, digits with at most one point among or around them, and nothing else:
-    // the value is the integer of all digits divided by a power of ten, exactly as ParseNumber's
-    // exact path computes it (one rounding, by the division).
+    // read by the exact path ParseNumber takes for the same digits (see ExactDecimal).
     bool ScanPlainDecimal(std::size_t start) {
-        static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                                  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                                  1e14, 1e15, 1e16, 1e17, 1e18};
-        constexpr std::size_t kMostDigits = 18; // exact in 64 bits
+        constexpr std::size_t kMostDigits = 19; // more could wrap around in 64 bits
         std::size_t at = start;
         const bool negative = text_[at] == '-';
         if (negative || text_[at] == '+') {
             ++at;
         }
-        // Digits wrap around past 19 of them; such a token is left to ParseNumber below.
         std::uint64_t mantissa = 0;
         const std::size_t first = at;
         std::size_t point = std::string_view::npos;
@@ -117,19 +115,21 @@ private:
             if (digit < 10) {
                 mantissa = mantissa * 10 + digit;
             } else if (text_[at] == '.' && point == std::string_view::npos) {
-                point = at;
+                point = at; // a second point ends the plain decimal: "1.2.3" is no number
             } else {
                 break;
             }
         }
         const std::size_t digits = at - first - (point != std::string_view::npos ? 1 : 0);
         const std::size_t decimals = point != std::string_view::npos ? at - point - 1 : 0;
-        if (digits == 0 || digits > kMostDigits || mantissa > (std::uint64_t{1} << 53) ||
-            !EndsToken(at)) {
+        if (digits == 0 || digits > kMostDigits || !EndsToken(at)) {
             return false;
         }
-        plainValue_ =
-            (negative ? -1.0 : 1.0) * (static_cast<double>(mantissa) / kPowersOfTen[decimals]);
+        const std::optional<double> value = ExactDecimal(mantissa, decimals, negative);
+        if (!value) {
+            return false;
+        }
+        plainValue_ = *value;
         token_ = text_.substr(start, at - start);
         i_ = at;
         return true;

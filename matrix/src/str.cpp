@@ -1,6 +1,6 @@
-#include "compiler.h"
 #include "fixed_point.h"
 #include "non_finite.h"
+#include "value_pool.h"
 #include "zenthra/matrix.h"
 #include "zenthra/reader.h"
 
@@ -94,13 +94,6 @@ void AppendFixed(std::string& out, std::size_t spare, const FixedCells& cells, s
     }
 }
 
-// The thread's cells, found once per Str rather than once per value (a shared library reaches
-// its thread-local data through a call).
-ZENTHRA_NOINLINE FixedCells& ThreadFixedCells() {
-    thread_local FixedCells cells;
-    return cells;
-}
-
 // Any other value: its shortest text, kept in one shared buffer.
 struct Cell {
     std::size_t offset = 0;
@@ -169,14 +162,30 @@ struct GeneralCells {
     std::vector<Cell> cells;
 };
 
-ZENTHRA_NOINLINE GeneralCells& ThreadGeneralCells() {
-    thread_local GeneralCells cells;
+// Both kinds of cells, kept by each thread for its next Str within the limit of kept memory.
+struct ThreadCells {
+    FixedCells fixed;
+    GeneralCells general;
+
+    // After a very large matrix, whatever happened.
+    struct LetGoIfLarge {
+        ThreadCells& cells;
+        ~LetGoIfLarge() {
+            detail::LetGoIfLarge(cells.fixed.scaled);
+            detail::LetGoIfLarge(cells.fixed.decimals);
+            detail::LetGoIfLarge(cells.general.buffer);
+            detail::LetGoIfLarge(cells.general.cells);
+        }
+    };
+};
+
+ThreadCells& ThreadCellsOf() {
+    thread_local ThreadCells cells;
     return cells;
 }
 
 void AppendGeneral(std::string& out, std::size_t spare, std::span<const double> values,
-                   std::size_t rows, std::size_t columns) {
-    GeneralCells& scratch = ThreadGeneralCells();
+                   std::size_t rows, std::size_t columns, GeneralCells& scratch) {
     std::string& buffer = scratch.buffer;
     std::vector<Cell>& cells = scratch.cells;
     buffer.clear();
@@ -245,11 +254,12 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
         }
         return;
     }
-    FixedCells& fixed = ThreadFixedCells();
-    if (ReadFixed(values_, fixed)) {
-        AppendFixed(out, spare, fixed, rows, columns);
+    ThreadCells& cells = ThreadCellsOf();
+    const ThreadCells::LetGoIfLarge letGo{cells};
+    if (ReadFixed(values_, cells.fixed)) {
+        AppendFixed(out, spare, cells.fixed, rows, columns);
     } else {
-        AppendGeneral(out, spare, values_, rows, columns);
+        AppendGeneral(out, spare, values_, rows, columns, cells.general);
     }
 }
 

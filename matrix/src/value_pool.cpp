@@ -6,37 +6,63 @@ namespace zenthra::detail {
 
 namespace {
 
-// Enough for every matrix of a conversion at once; larger buffers than a 1000 x 1000 matrix are
-// let go rather than kept.
+// Enough for every matrix of a conversion at once.
 constexpr std::size_t kKeptBuffers = 8;
-constexpr std::size_t kLargestKept = 1000 * 1000;
 
-std::vector<std::vector<double>>& Pool() {
-    thread_local std::vector<std::vector<double>> pool;
-    return pool;
+struct Pool {
+    Pool();
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    std::vector<std::vector<double>> buffers;
+};
+
+// Plain values with no destructor stay readable through the thread's whole end, after the pool's
+// own destructor has run: a matrix ended then finds no pool and frees its memory itself.
+thread_local Pool* livePool = nullptr;
+thread_local bool poolEnded = false;
+
+Pool::Pool() {
+    livePool = this;
+}
+
+Pool::~Pool() {
+    livePool = nullptr;
+    poolEnded = true;
+}
+
+// The thread's pool, made on first use; nothing once it has ended.
+Pool* ThreadPool() {
+    if (livePool == nullptr && !poolEnded) {
+        thread_local Pool pool;
+    }
+    return livePool;
 }
 
 } // namespace
 
 std::vector<double> TakeValues(std::size_t capacity) {
-    auto& pool = Pool();
-    // The smallest buffer that is large enough; else the largest, grown.
-    auto fitting = pool.end();
-    auto largest = pool.end();
-    for (auto it = pool.begin(); it != pool.end(); ++it) {
-        if (it->capacity() >= capacity &&
-            (fitting == pool.end() || it->capacity() < fitting->capacity())) {
-            fitting = it;
-        }
-        if (largest == pool.end() || it->capacity() > largest->capacity()) {
-            largest = it;
-        }
-    }
-    const auto best = fitting != pool.end() ? fitting : largest;
     std::vector<double> values;
-    if (best != pool.end()) {
-        values = std::move(*best);
-        pool.erase(best);
+    if (Pool* pool = ThreadPool()) {
+        auto& buffers = pool->buffers;
+        // The smallest buffer that is large enough; else the largest, grown.
+        auto fitting = buffers.end();
+        auto largest = buffers.end();
+        for (auto it = buffers.begin(); it != buffers.end(); ++it) {
+            if (it->capacity() >= capacity &&
+                (fitting == buffers.end() || it->capacity() < fitting->capacity())) {
+                fitting = it;
+            }
+            if (largest == buffers.end() || it->capacity() > largest->capacity()) {
+                largest = it;
+            }
+        }
+        const auto best = fitting != buffers.end() ? fitting : largest;
+        if (best != buffers.end()) {
+            values = std::move(*best);
+            buffers.erase(best);
+        }
     }
     values.clear();
     values.reserve(capacity);
@@ -44,15 +70,17 @@ std::vector<double> TakeValues(std::size_t capacity) {
 }
 
 void ReturnValues(std::vector<double>&& values) noexcept {
-    if (values.capacity() == 0 || values.capacity() > kLargestKept) {
+    LetGoIfLarge(values);
+    Pool* pool = livePool; // never makes a pool: a thread that only ends matrices keeps nothing
+    if (values.capacity() == 0 || pool == nullptr) {
         return;
     }
-    auto& pool = Pool();
+    auto& buffers = pool->buffers;
     try {
-        if (pool.size() == kKeptBuffers) {
+        if (buffers.size() == kKeptBuffers) {
             // Keep the larger ones: they serve every request the smaller would.
             auto smallest =
-                std::min_element(pool.begin(), pool.end(), [](const auto& a, const auto& b) {
+                std::min_element(buffers.begin(), buffers.end(), [](const auto& a, const auto& b) {
                     return a.capacity() < b.capacity();
                 });
             if (smallest->capacity() >= values.capacity()) {
@@ -61,7 +89,7 @@ void ReturnValues(std::vector<double>&& values) noexcept {
             *smallest = std::move(values);
             return;
         }
-        pool.push_back(std::move(values));
+        buffers.push_back(std::move(values));
     } catch (...) {
         // Out of memory for the pool's own list: the buffer is simply freed.
     }

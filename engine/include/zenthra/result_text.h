@@ -53,8 +53,9 @@ bool AppendResultText(std::string& out, std::span<const double> values, std::int
                       NumberMask mask, bool unitDiagonal);
 
 // Reads a result text back as an n by n matrix and returns the matrix's Str, so the box shows
-// exactly the rounded values.
-[[nodiscard]] std::string RenderResult(std::string_view resultText, std::int64_t n);
+// exactly the rounded values, followed by `after` (the box's last line end, a warning).
+[[nodiscard]] std::string RenderResult(std::string_view resultText, std::int64_t n,
+                                       std::string_view after = {});
 
 // True when the value is greater than 999999999; false for that value itself, anything smaller,
 // every negative value and nan.

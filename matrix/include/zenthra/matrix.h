@@ -37,8 +37,9 @@ public:
     // The matrix a reader produced (ReadMatrixText, ReadTable), taking over its values.
     [[nodiscard]] static Matrix Of(MatrixText&& read);
 
-    // A matrix's memory is kept for the next one made on the same thread (no fresh memory, and
-    // no page faults, for a program that converts again and again).
+    // A matrix's memory is kept for the next one made on the thread that ends it (no fresh
+    // memory, and no page faults, for a program that converts again and again). A matrix may end
+    // on any thread, also after its thread's kept memory (a thread-local or namespace-scope one).
     ~Matrix();
     Matrix(const Matrix& other) = default;
     Matrix(Matrix&& other) noexcept = default;
