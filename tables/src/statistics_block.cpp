@@ -86,12 +86,13 @@ std::string Variable(const std::string& label, std::size_t phrase) {
 } // namespace
 
 std::optional<Refusal> SetAsideStatistics(Layout& layout) {
+    // Each kind of row named in words at least once: variables called r, p and n are a matrix's.
     bool correlations = false;
     bool others = false;
     for (const Row& row : layout.rows) {
         const std::string label = Lower(WithoutComparison(row.Label()));
-        correlations = correlations || EndingPhrase(label, kCorrelationRows) > 0;
-        others = others || EndingPhrase(label, kOtherRows) > 0;
+        correlations = correlations || EndingPhrase(label, kCorrelationRows) > 1;
+        others = others || EndingPhrase(label, kOtherRows) > 1;
     }
     if (!correlations || !others) {
         return std::nullopt;
