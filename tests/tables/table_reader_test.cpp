@@ -275,6 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "Anxiety \"1.00\" \"0.59\" \"-0.31\"\nDepression \"0.59\" \"1.00\" \"-0.13\"\n"
                  "Age \"-0.31\" \"-0.13\" \"1.00\"\n",
                  3, kCorrelation, Options(kPoint), kCorr3, kSetAside | kLabels, "", kNames3},
+        ReadCase{"VariablesCalledRPAndN",
+                 "r p n\nr 1 .5 .3\np .5 1 .2\nn .3 .2 1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .5, .3, .5, 1, .2, .3, .2, 1},
+                 kLabels,
+                 "",
+                 {"r", "p", "n"}},
         ReadCase{
             "ProgramsOwnNoteAndWarningUnderAResult",
             "4.0000   1.0000\r\n1.0000   9.0000\r\n\r\nNote: 45.210 was read as 45210, as this "
