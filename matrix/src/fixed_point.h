@@ -23,16 +23,18 @@ inline double RoundToEven(double x) {
     return (x + kShift) - kShift;
 }
 
-// The integer nearest to value * 10^4 (the value rounded to four decimals, scaled), when no tie or
-// near-tie could make floating-point rounding differ from rounding the exact binary value.
+// The integer nearest to value * 10^4 (the value rounded to four decimals, scaled), unless the
+// rounded product lies exactly halfway between two integers.
 inline std::optional<std::int64_t> ScaledRounded(double value) {
     if (!(std::fabs(value) < kFastLimit)) {
         return std::nullopt;
     }
-    const double scaled = value * kTenThousand; // within half an ulp of the exact product
+    const double scaled = value * kTenThousand;
     const double nearest = RoundToEven(scaled);
-    // scaled - nearest is exact here; the margin covers the product's own rounding error.
-    if (std::fabs(scaled - nearest) >= 0.5 - std::fabs(scaled) * 1e-15) {
+    // Rounding is monotonic and k + 0.5 is a double here, so an exact product beyond k + 0.5 never
+    // rounds below it: a rounded product less than half from k means the exact one is too. Only
+    // a rounded tie leaves open which side the exact product was on.
+    if (std::fabs(scaled - nearest) == 0.5) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(nearest);

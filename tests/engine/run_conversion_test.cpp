@@ -99,6 +99,27 @@ TEST(Dimension, AcceptsTwoToAHundredAndCutsTheFraction) {
     EXPECT_EQ(outcome.resultText, "1.0000   0.3333\r\n0.3333   1.0000\r\n");
 }
 
+TEST(Dimension, ReadsTheLeadingNumberInEveryDecimalForm) {
+    const struct {
+        const char* text;
+        std::int64_t n;
+    } cases[] = {{"2", 2},
+                 {" 7 ", 7},
+                 {"2.9", 2},
+                 {"+5", 5},
+                 {"007", 7},
+                 {".3e1", 3},
+                 {"3e1", 30},
+                 {"1e2", 100},
+                 {"4.5E+1", 45},
+                 {"\xC2\xA0"
+                  "9",
+                  9}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadDimension(c.text), c.n) << '"' << c.text << '"';
+    }
+}
+
 struct ConversionCase {
     const char* name;
     ConversionRequest request;

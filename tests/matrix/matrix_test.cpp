@@ -1,10 +1,24 @@
 #include <gtest/gtest.h>
 #include <zenthra/matrix.h>
+#include <zenthra/number_text.h>
 #include <zenthra/reader.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace zenthra {
 namespace {
@@ -94,14 +108,78 @@ TEST(Matrix, StrPadsDecimalsAndAlignsColumns) {
     }
 }
 
-TEST(Matrix, StrReadsBackToTheSameValues) {
-    const Matrix m(3, 3,
-                   "0.1 -2.5e-9 123456.789\n1e300 -0 0.30000000000000004\n7 4.9e-324 -1e-5\n");
+// Str's text read back holds the matrix's values exactly (nan as nan).
+void ExpectStrReadsBack(const Matrix& m) {
     const MatrixText again = ReadMatrixText(m.Str());
-    ASSERT_EQ(again.rows, 3U);
-    ASSERT_EQ(again.columns, 3U);
-    for (std::int64_t i = 0; i < 9; ++i) {
-        EXPECT_EQ(again.values[static_cast<std::size_t>(i)], m.Element(i / 3, i % 3));
+    ASSERT_EQ(again.rows, static_cast<std::size_t>(NumRows(m)));
+    ASSERT_EQ(again.columns, static_cast<std::size_t>(NumColumns(m)));
+    for (std::size_t i = 0; i < again.values.size(); ++i) {
+        const double value = m.Values()[i];
+        if (std::isnan(value)) {
+            EXPECT_TRUE(std::isnan(again.values[i])) << m.Str();
+        } else {
+            EXPECT_EQ(again.values[i], value) << DefaultNumberText(value) << " in\n" << m.Str();
+        }
+    }
+}
+
+TEST(Matrix, StrReadsBackToTheSameValues) {
+    for (const char* text : {
+             "0.1 -2.5e-9 123456.789\n1e300 -0 0.30000000000000004\n7 4.9e-324 -1e-5\n",
+             // Around the largest magnitude whose four decimals are written straight from an
+             // integer count of ten-thousandths: past it a double's own digits may need more.
+             "249995243063.25485 1\n",
+             "249995243063.25485 1e300\n", // beside a value of no fixed form
+             "-233094560791.25754 6.170390111485882e+103\n",
+             "99999999999.99998 0.5\n",
+             "100000000000.00002 0.5\n",
+             "-899999999999.9999 1e11\n",
+         }) {
+        ExpectStrReadsBack(Matrix(0, 0, text));
+    }
+}
+
+// Random doubles, written shortest and with 17 significant digits, read back through the reader
+// and through Str, beside values of four decimals and values around Str's fixed-point limit.
+TEST(Matrix, ReaderAndStrKeepRandomDoublesExactly) {
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> nearLimit(1e10, 1e13);
+    std::uniform_int_distribution<std::int64_t> tenThousandths(-100'000'000'000'000,
+                                                               100'000'000'000'000);
+    auto next = [&](int kind) {
+        switch (kind) {
+        case 0: { // any finite double, subnormals and extremes included
+            double value = std::numeric_limits<double>::infinity();
+            while (!std::isfinite(value)) {
+                value = std::bit_cast<double>(random());
+            }
+            return value;
+        }
+        case 1:
+            return nearLimit(random) * (random() % 2 == 0 ? 1 : -1);
+        default:
+            return static_cast<double>(tenThousandths(random)) / 1e4;
+        }
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string shortest;
+        std::string seventeen;
+        std::vector<double> values;
+        for (int column = 0; column < 4; ++column) {
+            const double value = next((round + column) % 3);
+            values.push_back(value);
+            std::array<char, 64> buffer{};
+            const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+            shortest.append(buffer.data(), written.ptr).append(" ");
+            const int length = std::snprintf(buffer.data(), buffer.size(), "%.17g", value);
+            seventeen.append(buffer.data(), static_cast<std::size_t>(length)).append(" ");
+        }
+        for (const std::string& text : {shortest, seventeen}) {
+            const Matrix m(1, 4, text);
+            ASSERT_EQ(NumColumns(m), 4) << text;
+            EXPECT_TRUE(std::equal(values.begin(), values.end(), m.Values().begin())) << text;
+            ExpectStrReadsBack(m);
+        }
     }
 }
 
@@ -152,6 +230,63 @@ TEST(Matrix, RefusesRaggedTextsThatAreNoTriangle) {
     // Without an n by n expectation a triangle is just ragged.
     EXPECT_THROW(static_cast<void>(Matrix(2, 1, "1\n0.5 1\n")), MatrixError);
 }
+
+// A matrix may end after its thread's kept memory: a thread-local one made before anything was
+// kept, or one at namespace scope (a static here), whose destructor runs after the main thread's
+// thread-local objects.
+TEST(MatrixDeathTest, OutlivingItsThreadsKeptMemoryEndsTheProgramCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* name;
+        void (*keep)(const Matrix& source);
+    } cases[] = {
+        {"thread-local",
+         [](const Matrix& source) {
+             std::thread([&source] {
+                 thread_local const Matrix kept = source; // a copy keeps nothing
+                 static_cast<void>(kept * kept);
+             }).join();
+         }},
+        {"static",
+         [](const Matrix& source) {
+             static const Matrix kept = source;
+             static_cast<void>(kept * kept);
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                c.keep(Matrix(2, 2, "1 2\n3 4\n"));
+                std::exit(0);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+    }
+}
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Bytes the program has taken from the allocator and not given back.
+std::size_t BytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(Matrix, KeepsNoMemoryOfAVeryLargeStrAfterIt) {
+    // 1100 by 1100 values of 17 digits each, as the outer product of a column and a row.
+    std::string column;
+    std::string row;
+    for (int i = 1; i <= 1100; ++i) {
+        column += "0.3333333333333333\n";
+        row += std::to_string(i) + " ";
+    }
+    const Matrix left(1100, 1, column);
+    const Matrix right(1, 1100, row);
+    static_cast<void>((Matrix(1, 1, "0.1") * Matrix(1, 1, "0.3")).Str()); // the thread's cells
+    const std::size_t before = BytesInUse();
+    EXPECT_GT((left * right).Str().size(), 1100U * 1100U * 17U);
+    EXPECT_LT(BytesInUse(), before + 1'000'000);
+}
+#endif
 
 } // namespace
 } // namespace zenthra

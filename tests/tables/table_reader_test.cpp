@@ -233,6 +233,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TriangleWithoutDiagonalWhoseFirstRowIsAName",
                  "Anxiety\nDepression .59\nAge -.31 -.13\n", 3, kCorrelation, Options(kPoint),
                  kCorr3, kDiagonalFilled, "", kNames3},
+        ReadCase{"TriangleWithoutDiagonalHoldingMinusOneAndOne",
+                 "-1\n1 .3\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, -1, 1, -1, 1, .3, 1, .3, 1},
+                 kDiagonalFilled | kTriangle},
+        ReadCase{"TriangleWithoutDiagonalUnderAHeaderOfEveryName",
+                 "Anxiety Depression Age\nDepression .59\nAge -.31 -.13\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 kCorr3,
+                 kDiagonalFilled | kLabels,
+                 "",
+                 {"Depression", "Age"}},
         ReadCase{
             "SpssBlocks",
             "Correlations\n\t\tAnxiety\tDepression\tAge\n"
@@ -386,6 +402,15 @@ TEST(TableSize, FindsTheMatrixInsideWhatIsSetAside) {
         lines += "1 2\n";
     }
     EXPECT_EQ(TableSize(lines, kMatrix), 150u);
+    // 60,001 ragged lines: no size is tried that the text cannot fill, and read at their own count
+    // they are refused with the reader's own message.
+    std::string ragged = "1 1\n";
+    for (int i = 0; i < 60000; ++i) {
+        ragged += "1\n";
+    }
+    const std::size_t size = TableSize(ragged, kMatrix);
+    EXPECT_EQ(size, 60001u);
+    EXPECT_THROW(static_cast<void>(ReadTable(ragged, size, kMatrix)), MatrixError);
 }
 
 } // namespace
