@@ -2,8 +2,11 @@
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace zenthra {
@@ -81,6 +84,28 @@ TEST(FormatWithMask, RoundsTheExactBinaryValue) {
     EXPECT_EQ(FormatWithMask(0.00015, NumberMask::Correlation), "0.0001");
     // 1.00005 is stored as 1.000050000000000105...: it rounds up.
     EXPECT_EQ(FormatWithMask(1.00005, NumberMask::Correlation), "1.0001");
+}
+
+// Doubles a few ulps either side of every kind of tie between two four-decimal values, at every
+// magnitude up to the fast path's limit and past it: the mask gives what std::to_chars gives
+// for the exact binary value.
+TEST(FormatWithMask, RoundsValuesBesideTiesAsTheirExactBinaryValue) {
+    std::mt19937_64 random(20261214);
+    for (int round = 0; round < 20000; ++round) {
+        const double scale = std::pow(10.0, static_cast<double>(random() % 16));
+        const double tie =
+            (std::floor(static_cast<double>(random() % 1'000'000) / 1e6 * scale) + 0.5) / 1e4;
+        double value = tie;
+        for (auto steps = random() % 7; steps > 0; --steps) {
+            value = std::nextafter(value, random() % 2 == 0 ? 0.0 : kInf);
+        }
+        std::array<char, 400> buffer{};
+        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                           std::chars_format::fixed, 4);
+        ASSERT_EQ(FormatWithMask(value, NumberMask::Correlation),
+                  std::string(buffer.data(), written.ptr))
+            << DefaultNumberText(value);
+    }
 }
 
 TEST(FormatWithMask, WritesTheLargestDoubleInFull) {
