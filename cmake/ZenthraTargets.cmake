@@ -18,6 +18,12 @@ function(zenthra_apply_settings target)
       -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  # ThreadSanitizer (the tsan preset) cannot be combined with AddressSanitizer, so it is a build of
+  # its own; Qt is not built with it, so that build leaves the windows out.
+  if(ZENTHRA_SANITIZE_THREAD)
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  endif()
 endfunction()
 
 # zenthra_add_test(NAME SOURCES src... LIBRARIES lib...)

@@ -3,6 +3,8 @@
 #   scripts/test.sh              the default build (optimised, with debug information); under CI
 #                                (CI=true) the ci preset: the same with warnings as errors
 #   scripts/test.sh sanitize     the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   scripts/test.sh tsan         the tests without windows under ThreadSanitizer (conversions on
+#                                several threads at once among them)
 # ZENTHRA_WERROR=ON turns compiler warnings into errors in any preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
