@@ -16,35 +16,20 @@ constexpr double kMinDimension = 2.0;
 constexpr double kMaxDimension = 100.0;
 constexpr std::size_t kMinDataCharacters = 2;
 
-// The length of the white space at text[i]: a blank as the matrix reader knows it (space, tab,
-// no-break space), a line end, or one of the two other white-space controls (VT, FF); else 0.
-std::size_t SpaceLength(std::string_view text, std::size_t i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-        return 1;
-    }
-    return BlankLength(text, i);
-}
-
+// The text without the white space around it: blanks as the matrix reader knows them (space,
+// tab, no-break space), line ends, and the two other white-space controls (VT, FF).
 std::string_view Trim(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t length = SpaceLength(text, 0);
-        if (length == 0) {
-            break;
-        }
-        text.remove_prefix(length);
-    }
-    while (!text.empty()) {
-        const std::size_t last = text.size() - 1;
-        if (SpaceLength(text, last) == 1) {
+    auto isLineSpace = [](char c) { return c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    for (;;) {
+        text = TrimBlanks(text);
+        if (!text.empty() && isLineSpace(text.front())) {
+            text.remove_prefix(1);
+        } else if (!text.empty() && isLineSpace(text.back())) {
             text.remove_suffix(1);
-        } else if (last >= 1 && SpaceLength(text, last - 1) == 2) {
-            text.remove_suffix(2); // the no-break space's two bytes
         } else {
-            break;
+            return text;
         }
     }
-    return text;
 }
 
 // The value of the decimal number at the start of the text, 0 when it does not begin with one

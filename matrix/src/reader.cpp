@@ -22,8 +22,8 @@ std::string RowLengthError(std::size_t row, std::size_t length, std::size_t firs
 
 // A triangle as papers print a symmetric matrix: row i (from 0) holds i + 1 values (lower) or
 // n - i values (upper). Fills the other half by symmetry; false when the rows are not one.
-bool FillTriangle(const std::vector<std::size_t>& lengths, const std::vector<double>& values,
-                  std::size_t n, std::vector<double>& full) {
+bool MirrorTriangle(const std::vector<std::size_t>& lengths, const std::vector<double>& values,
+                    std::size_t n, std::vector<double>& full) {
     bool lower = true;
     bool upper = true;
     for (std::size_t i = 0; i < n; ++i) {
@@ -58,6 +58,23 @@ std::optional<double> TokenValue(const detail::RowScanner& scanner) {
 
 std::size_t BlankLength(std::string_view text, std::size_t i) {
     return detail::Blank(text, i);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && detail::Blank(text, 0) > 0) {
+        text.remove_prefix(detail::Blank(text, 0));
+    }
+    while (!text.empty()) {
+        // A blank is one byte or two (U+00A0); the last one or two bytes tell which.
+        if (text.size() >= 2 && detail::Blank(text, text.size() - 2) == 2) {
+            text.remove_suffix(2);
+        } else if (detail::Blank(text, text.size() - 1) == 1) {
+            text.remove_suffix(1);
+        } else {
+            break;
+        }
+    }
+    return text;
 }
 
 std::size_t CountRows(std::string_view text) {
@@ -143,7 +160,7 @@ MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
         const std::size_t n = expectedRows;
         std::vector<double> full;
         if (n >= 3 && expectedColumns == n && rows == n &&
-            FillTriangle(lengths, matrix.values, n, full)) {
+            MirrorTriangle(lengths, matrix.values, n, full)) {
             matrix.columns = n;
             matrix.triangle = true;
             detail::ReturnValues(std::move(matrix.values));

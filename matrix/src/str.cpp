@@ -34,7 +34,7 @@ struct Layout {
 
 // The common case: every value has at most four decimals and less than 1e11 in magnitude, so each
 // is an integer count q of ten-thousandths, written with its digits straight into the text.
-struct FixedCells {
+struct ScaledValues {
     std::vector<std::int64_t> scaled;
     std::vector<unsigned char> decimals; // of each value's shortest text
 };
@@ -51,7 +51,7 @@ std::size_t IntegerLength(std::int64_t q) {
     return digits + (q < 0 ? 1 : 0);
 }
 
-bool ReadFixed(std::span<const double> values, FixedCells& cells) {
+bool ReadFixed(std::span<const double> values, ScaledValues& cells) {
     cells.scaled.clear();
     cells.decimals.clear();
     for (const double value : values) {
@@ -66,7 +66,7 @@ bool ReadFixed(std::span<const double> values, FixedCells& cells) {
     return true;
 }
 
-void AppendFixed(std::string& out, std::size_t spare, const FixedCells& cells, std::size_t rows,
+void AppendFixed(std::string& out, std::size_t spare, const ScaledValues& cells, std::size_t rows,
                  std::size_t columns) {
     Layout layout;
     layout.widths.assign(columns, 0);
@@ -95,7 +95,7 @@ void AppendFixed(std::string& out, std::size_t spare, const FixedCells& cells, s
 }
 
 // Any other value: its shortest text, kept in one shared buffer.
-struct Cell {
+struct WrittenValue {
     std::size_t offset = 0;
     std::size_t length = 0;
     std::size_t decimals = 0;
@@ -103,8 +103,8 @@ struct Cell {
     bool fixed = false; // plain decimal form, which takes padding to the common decimals
 };
 
-Cell AppendShortest(std::string& buffer, double value) {
-    Cell cell;
+WrittenValue AppendShortest(std::string& buffer, double value) {
+    WrittenValue cell;
     cell.offset = buffer.size();
     if (!std::isfinite(value)) {
         buffer += detail::NonFiniteText(value);
@@ -138,7 +138,8 @@ Cell AppendShortest(std::string& buffer, double value) {
 // the shortest text of the double read from 52322186723123.8516, whose own fourth decimal is 6.
 // Such a value is written instead with its exact binary value rounded to the common decimals,
 // as long as that reads back to the same value.
-void RepadWithOwnDigits(std::string& buffer, Cell& cell, double value, std::size_t decimals) {
+void RepadWithOwnDigits(std::string& buffer, WrittenValue& cell, double value,
+                        std::size_t decimals) {
     if (!cell.fixed || cell.decimals == decimals || detail::ExactFourDecimals(value)) {
         return; // exact: its zeros are its own
     }
@@ -157,19 +158,19 @@ void RepadWithOwnDigits(std::string& buffer, Cell& cell, double value, std::size
     cell.decimals = decimals;
 }
 
-struct GeneralCells {
+struct WrittenValues {
     std::string buffer;
-    std::vector<Cell> cells;
+    std::vector<WrittenValue> cells;
 };
 
-// Both kinds of cells, kept by each thread for its next Str within the limit of kept memory.
-struct ThreadCells {
-    FixedCells fixed;
-    GeneralCells general;
+// Both kinds, kept by each thread for its next Str within the limit of kept memory.
+struct StrScratch {
+    ScaledValues fixed;
+    WrittenValues general;
 
     // After a very large matrix, whatever happened.
     struct LetGoIfLarge {
-        ThreadCells& cells;
+        StrScratch& cells;
         ~LetGoIfLarge() {
             detail::LetGoIfLarge(cells.fixed.scaled);
             detail::LetGoIfLarge(cells.fixed.decimals);
@@ -179,15 +180,15 @@ struct ThreadCells {
     };
 };
 
-ThreadCells& ThreadCellsOf() {
-    thread_local ThreadCells cells;
+StrScratch& ThreadScratchOf() {
+    thread_local StrScratch cells;
     return cells;
 }
 
 void AppendGeneral(std::string& out, std::size_t spare, std::span<const double> values,
-                   std::size_t rows, std::size_t columns, GeneralCells& scratch) {
+                   std::size_t rows, std::size_t columns, WrittenValues& scratch) {
     std::string& buffer = scratch.buffer;
-    std::vector<Cell>& cells = scratch.cells;
+    std::vector<WrittenValue>& cells = scratch.cells;
     buffer.clear();
     cells.clear();
     Layout layout;
@@ -199,7 +200,7 @@ void AppendGeneral(std::string& out, std::size_t spare, std::span<const double> 
         RepadWithOwnDigits(buffer, cells[index], values[index], layout.decimals);
     }
     const std::size_t decimals = layout.decimals;
-    auto shownLength = [decimals](const Cell& cell) {
+    auto shownLength = [decimals](const WrittenValue& cell) {
         if (!cell.fixed || decimals == 0) {
             return cell.length;
         }
@@ -217,7 +218,7 @@ void AppendGeneral(std::string& out, std::size_t spare, std::span<const double> 
     out.append(layout.rowWidth * rows, ' ');
     char* p = out.data() + start;
     for (std::size_t index = 0; index < cells.size(); ++index) {
-        const Cell& cell = cells[index];
+        const WrittenValue& cell = cells[index];
         const std::size_t column = index % columns;
         if (column > 0) {
             p += kColumnGap.size(); // the text starts as spaces
@@ -254,8 +255,8 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
         }
         return;
     }
-    ThreadCells& cells = ThreadCellsOf();
-    const ThreadCells::LetGoIfLarge letGo{cells};
+    StrScratch& cells = ThreadScratchOf();
+    const StrScratch::LetGoIfLarge letGo{cells};
     if (ReadFixed(values_, cells.fixed)) {
         AppendFixed(out, spare, cells.fixed, rows, columns);
     } else {

@@ -58,16 +58,8 @@ void WeighCell(const std::string& cell, Evidence& evidence) {
         Weigh(cell, evidence);
         return;
     }
-    std::size_t at = 0;
-    while (at < cell.size()) {
-        std::size_t end = at;
-        while (end < cell.size() && BlankLength(cell, end) == 0) {
-            ++end;
-        }
-        if (end > at) {
-            Weigh(cell.substr(at, end - at), evidence);
-        }
-        at = end + (end < cell.size() ? BlankLength(cell, end) : 1);
+    for (const std::string_view word : Words(cell)) {
+        Weigh(std::string(word), evidence);
     }
 }
 

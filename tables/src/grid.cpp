@@ -21,22 +21,6 @@ bool IsRule(std::string_view line) {
     return drawn >= 3;
 }
 
-std::string_view TrimBlanks(std::string_view cell) {
-    while (!cell.empty() && BlankLength(cell, 0) > 0) {
-        cell.remove_prefix(BlankLength(cell, 0));
-    }
-    while (!cell.empty()) {
-        if (cell.back() == ' ' || cell.back() == '\t') {
-            cell.remove_suffix(1);
-        } else if (cell.size() >= 2 && BlankLength(cell, cell.size() - 2) == 2) {
-            cell.remove_suffix(2);
-        } else {
-            break;
-        }
-    }
-    return cell;
-}
-
 bool HasContent(const Line& line) {
     for (const Cell& cell : line.cells) {
         if (!cell.text.empty() || cell.quoted) {
@@ -47,6 +31,22 @@ bool HasContent(const Line& line) {
 }
 
 } // namespace
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && BlankLength(text, end) == 0) {
+            ++end;
+        }
+        if (end > at) {
+            words.push_back(text.substr(at, end - at));
+        }
+        at = end + (end < text.size() ? BlankLength(text, end) : 1);
+    }
+    return words;
+}
 
 Grid BlankGrid(std::string_view text) {
     Grid grid;

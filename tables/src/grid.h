@@ -29,6 +29,9 @@ struct Grid {
     bool quotedCell = false; // some cell was quoted, which only separated values do
 };
 
+// The words of a text between its blanks (space, tab, U+00A0), none of them empty.
+[[nodiscard]] std::vector<std::string_view> Words(std::string_view text);
+
 // The cells of a text whose values are separated by blanks: a line that holds a tab is cut at its
 // tabs (a spreadsheet's cells, which may hold spaces), any other at its blanks (space, tab,
 // U+00A0) and at '|'.

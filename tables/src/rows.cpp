@@ -23,7 +23,9 @@ bool LooksLikeANumber(const std::string& text) {
            text.find_first_not_of("0123456789.,+-") == std::string::npos;
 }
 
-std::string TrimmedBlanks(const std::string& text) {
+// R pads the numbers it quotes with spaces; a tab or a no-break space inside quotes is the cell's
+// own text.
+std::string WithoutSpacePadding(const std::string& text) {
     std::size_t from = 0;
     while (from < text.size() && text[from] == ' ') {
         ++from;
@@ -53,22 +55,16 @@ void ReadCell(const Cell& cell, DecimalMark mark, bool oneValue, unsigned& forms
         return;
     }
     unsigned met = 0;
-    Token whole = Read(TrimmedBlanks(cell.text), mark, met); // R pads quoted numbers
+    Token whole = Read(WithoutSpacePadding(cell.text), mark, met);
     if (whole.kind != Token::Kind::Name || IsMarks(cell.text) || oneValue) {
         forms |= met;
         tokens.push_back(std::move(whole));
         return;
     }
     std::vector<Token> parts;
-    std::size_t at = 0;
-    while (at < cell.text.size()) {
-        std::size_t end = at;
-        while (end < cell.text.size() && BlankLength(cell.text, end) == 0) {
-            ++end;
-        }
-        const std::string part = cell.text.substr(at, end - at);
-        at = end + (end < cell.text.size() ? BlankLength(cell.text, end) : 1);
-        if (part.empty() || IsMarks(part)) {
+    for (const std::string_view word : Words(cell.text)) {
+        const std::string part(word);
+        if (IsMarks(part)) {
             continue; // marks printed apart from their number
         }
         parts.push_back(Read(part, mark, met));

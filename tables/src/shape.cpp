@@ -50,14 +50,14 @@ bool AnyDash(const Values& rows) {
 // for a correlation matrix, lower without its diagonal (n - 1 rows of 1 to n - 1 cells). Dashes
 // stand only on the diagonal of a correlation triangle. Nothing when the rows are no triangle.
 std::variant<std::monostate, std::vector<double>, Refusal>
-FillTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& forms) {
+ReadTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& forms) {
     if (n < 3) {
         return std::monostate{}; // two rows are a 2 by 2 matrix with a value missing
     }
     // A correlation triangle without its diagonal may begin with a dash alone for row 1.
     if (correlation && rows.size() == n && rows.front().size() == 1 &&
         rows.front().front().kind == Token::Kind::Dash && rows[1].size() == 1) {
-        return FillTriangle(Values(rows.begin() + 1, rows.end()), n, correlation, forms);
+        return ReadTriangle(Values(rows.begin() + 1, rows.end()), n, correlation, forms);
     }
     bool lower = rows.size() == n;
     bool upper = rows.size() == n;
@@ -182,7 +182,7 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
             matrix.columns = n;
             return std::nullopt;
         }
-        auto triangle = FillTriangle(rows, n, kind == TableKind::Correlation, reading.forms);
+        auto triangle = ReadTriangle(rows, n, kind == TableKind::Correlation, reading.forms);
         if (auto* refusal = std::get_if<Refusal>(&triangle)) {
             return *refusal;
         }

@@ -56,6 +56,8 @@ struct MatrixText {
 // The length of the blank at text[i]: 1 for a space or a tab, 2 for the no-break space U+00A0
 // (UTF-8 C2 A0), 0 for anything else. The one definition of a blank between values.
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT std::size_t BlankLength(std::string_view text, std::size_t i);
+// The text without the blanks it begins and ends with.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::string_view TrimBlanks(std::string_view text);
 
 // Parses one whole token as a number, or returns nothing when it is not one.
 //   number   := [+|-] (decimal | "inf" | "infinity" | "nan")       (words in any case)
