@@ -1,7 +1,9 @@
 // Any bytes, with any expected size from 0 to 101 in each direction, through the matrix reader and
 // back through Str; and the same bytes through the table reader (the printed forms, CSV, decimal
 // commas, statistics output) as an n by n matrix, a correlation matrix or n values, with either
-// system decimal mark, chosen or not, as a .csv file or not. Either may refuse a text only with the
+// system decimal mark, chosen or not, as a .csv file or not; for an expected size of 0, at the size
+// TableSize finds, as a caller without a dimension reads it (as many rows as the text has, tens of
+// thousands for a long text, when no smaller size reads). Either may refuse a text only with the
 // library's own error; a text one accepts must have rows x columns values and survive Str and a
 // second read value for value.
 #include <zenthra/matrix.h>
@@ -73,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (choice & 1u) != 0 ? zenthra::DecimalMark::Comma : zenthra::DecimalMark::Point;
     options.csv = (choice & 2u) != 0;
     options.markChosen = (choice & 4u) != 0;
-    if (rows > 0) {
-        CheckTable(text, rows, static_cast<zenthra::TableKind>(columns % 3), options);
-    }
+    // An expected size of 0: the table reader is asked for the size it finds, as a caller
+    // without a dimension asks.
+    const auto kind = static_cast<zenthra::TableKind>(columns % 3);
+    CheckTable(text, rows > 0 ? rows : zenthra::TableSize(text, kind, options), kind, options);
     zenthra::MatrixText read;
     try {
         read = zenthra::ReadMatrixText(text, rows, columns);
