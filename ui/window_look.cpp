@@ -84,7 +84,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geo
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
     auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, geometry);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true); // outside a dialog this only lets Return and Enter press it
     return button;
 }
 
@@ -102,7 +102,20 @@ QWidget* MakeLine(QWidget* parent, const char* name, QRect geometry) {
     return line;
 }
 
+QString CaptionShown(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+            ++i; // the marked letter, or the second "&" of "&&"
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
 void ShrinkToFit(QWidget* widget, const QString& text, int available, int availableHeight) {
+    const QString shown = CaptionShown(text);
     QFont font = widget->font();
     if (font.pixelSize() <= 0) {
         font.setPixelSize(QFontInfo(font).pixelSize()); // a size in points, as the system font
@@ -110,7 +123,7 @@ void ShrinkToFit(QWidget* widget, const QString& text, int available, int availa
     // The layout is fixed; a wide interface font gets a smaller size rather than a cut text.
     auto fits = [&] {
         const QFontMetrics metrics(font);
-        return metrics.horizontalAdvance(text) <= available && metrics.height() <= availableHeight;
+        return metrics.horizontalAdvance(shown) <= available && metrics.height() <= availableHeight;
     };
     while (font.pixelSize() > 8 && !fits()) {
         font.setPixelSize(font.pixelSize() - 1);
@@ -125,6 +138,9 @@ void FitCaption(QPushButton* button) {
     option.initFrom(button);
     option.rect = QRect(QPoint(0, 0), button->size());
     option.text = button->text();
+    if (button->autoDefault()) {
+        option.features |= QStyleOptionButton::AutoDefaultButton; // some styles keep a ring free
+    }
     const QRect contents =
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     constexpr int kRoom = 2; // on each side, so that the caption does not touch the frame

@@ -35,13 +35,18 @@ void SetDocumentWindow(QWidget* window);
 // A text with CR LF line ends (the engine's, the help's) as a text box holds it (LF).
 QString FromCrLfText(std::string_view text);
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect geometry);
+// A push button that Return and Enter press when it has the focus, as Space does. An "&" in the
+// caption marks its access key (Alt with that letter); "&&" shows one "&".
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry);
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const char* caption, QRect geometry);
 // A grey line, 2 points thick.
 QWidget* MakeLine(QWidget* parent, const char* name, QRect geometry);
 
+// A caption as it shows: without the "&" that marks its access key, "&&" as one "&".
+QString CaptionShown(const QString& caption);
+
 // Makes the widget's font smaller, if need be, until the text fits in `available` pixels across
-// (and `availableHeight` down).
+// (and `availableHeight` down). An access key's "&" in the text takes no room.
 void ShrinkToFit(QWidget* widget, const QString& text, int available,
                  int availableHeight = std::numeric_limits<int>::max());
 // Makes a button's caption fit inside the frame that its style draws at the button's fixed size.

@@ -75,11 +75,37 @@ private slots:
         QCOMPARE(w->centralWidget()->palette().color(QPalette::Window), kPink);
     }
 
+    void captionsShowWithoutTheirAccessKeyMarks_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("first letter") << "&Calculate"
+                                      << "Calculate";
+        QTest::newRow("inside") << "Clear Co&rr"
+                                << "Clear Corr";
+        QTest::newRow("none") << "Corr to Cov"
+                              << "Corr to Cov";
+        QTest::newRow("an ampersand") << "R && D"
+                                      << "R & D";
+        QTest::newRow("at the end") << "end&"
+                                    << "end&";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void captionsShowWithoutTheirAccessKeyMarks() {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QCOMPARE(CaptionShown(caption), shown);
+    }
+
     void captionsFitTheirButtonsUnderEveryInstalledStyle() {
         for (const QString& key : QStyleFactory::keys()) {
             std::unique_ptr<QStyle> style(QStyleFactory::create(key));
             for (const int pixels : {12, 15, 18}) {
-                QPushButton button(QStringLiteral("Clear Corr"));
+                // As the window makes it: an access key, and Return presses it.
+                std::unique_ptr<QPushButton> made(
+                    MakeButton(nullptr, "ClearCorrBtn", "Clear Co&rr", {0, 0, 80, 20}));
+                QPushButton& button = *made;
                 button.setStyle(style.get());
                 QFont large = button.font();
                 large.setPixelSize(pixels); // a large system font
@@ -90,10 +116,13 @@ private slots:
                 QStyleOptionButton option;
                 option.initFrom(&button);
                 option.rect = button.rect();
+                option.features |= QStyleOptionButton::AutoDefaultButton;
                 const QRect contents =
                     style->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
                 const QFontMetrics metrics(button.font());
-                QVERIFY2(metrics.horizontalAdvance(button.text()) <= contents.width(),
+                QVERIFY(button.autoDefault());
+                QVERIFY2(metrics.size(Qt::TextShowMnemonic, button.text()).width() <=
+                             contents.width(),
                          qPrintable(key + QString::number(pixels)));
                 QVERIFY2(metrics.height() <= contents.height() + 2,
                          qPrintable(key + QString::number(pixels)));
