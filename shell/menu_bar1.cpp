@@ -109,7 +109,7 @@ void MenuBar1::Untitled1() {
 }
 
 void MenuBar1::Untitled2() {
-    AddMenu("InfoMenu", "Window");
+    AddMenu("InfoMenu", "&Window"); // Alt+W opens it, and never types a "w" into a box
     AddItem("InfoMenu", "ControlItem", Kind::Plain, "Control", "");
     AddItem("InfoMenu", "InfoItem", Kind::Plain, "Info", "");
 }

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMainWindow;
+class QMenuBar;
 
 // What a window with the shared menu bar adds to itself: the menu handlers it registers under
 // the items' names, and read-only accessors for the items of its own menu bar.
@@ -46,8 +47,11 @@ public:
     [[nodiscard]] QAction* ControlItem() const { return MenuItem(QStringLiteral("ControlItem")); }
     [[nodiscard]] QAction* InfoItem() const { return MenuItem(QStringLiteral("InfoItem")); }
 
+    // Opens the bar's first menu with no item chosen, as F10 does.
+    static void OpenFirstMenu(QMenuBar* bar);
+
 protected:
-    // Gives the window its own menu bar holding the shared menus.
+    // Gives the window its own menu bar holding the shared menus, and F10 to open it.
     void InstallMenuBar();
 
 private:

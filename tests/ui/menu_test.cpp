@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -61,6 +63,20 @@ void Activate(QWidget* window) {
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
+// Closes whatever menu is open, as a click elsewhere would.
+void CloseMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+}
+
+void EmptyBoxes(ControlWnd* w) {
+    for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
+        box->clear();
+    }
+    w->dimFld->clear();
+}
+
 int OpenHelpWindows() {
     int count = 0;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -104,7 +120,7 @@ private slots:
             "EditClear|plain|&Delete|",
             "UntitledMenu0|separator||",
             "EditSelectAll|plain|Select &All|Ctrl+A",
-            "InfoMenu|menu|Window|",
+            "InfoMenu|menu|&Window|",
             "ControlItem|plain|Control|",
             "InfoItem|plain|Info|",
         };
@@ -126,7 +142,7 @@ private slots:
         QCOMPARE(w->FileQuit(), MenuBar1::instance()->Find(QStringLiteral("FileQuit")));
         QCOMPARE(help->EditSelectAll(),
                  MenuBar1::instance()->Find(QStringLiteral("EditSelectAll")));
-        QCOMPARE(w->InfoMenu()->text(), QStringLiteral("Window"));
+        QCOMPARE(w->InfoMenu()->text(), QStringLiteral("&Window"));
         QVERIFY(AboutWnd::instance()->findChild<QMenuBar*>() == nullptr);
         Activate(w);
     }
@@ -291,6 +307,91 @@ private slots:
         help->EditField1->clearFocus();
         QTest::keyClick(help, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(selectAll.count(), 2);
+        Activate(w);
+    }
+
+    void altWOpensTheWindowMenuAndTypesNothing_data() {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"corrFld", "covFld", "sdFld", "dimFld"}) {
+            QTest::newRow(box) << box;
+        }
+    }
+
+    void altWOpensTheWindowMenuAndTypesNothing() {
+        QFETCH(QString, box);
+        Activate(w);
+        EmptyBoxes(w);
+        auto* focused = w->findChild<QWidget*>(box);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_W, Qt::AltModifier);
+        QCOMPARE(w->menuBar()->activeAction(), w->InfoMenu());
+        QTRY_VERIFY(w->InfoMenu()->menu()->isVisible());
+        CloseMenus();
+        for (const DataBox* data : {w->corrFld, w->covFld, w->sdFld}) {
+            QCOMPARE(data->toPlainText(), QString());
+        }
+        QCOMPARE(w->dimFld->text(), QString());
+    }
+
+    // Windows opens the menu bar with F10, and with Alt pressed and let go. The second is Qt's
+    // where the style asks for it, as the styles for Windows and Linux (Fusion) do; the program
+    // adds the first, and shows the menu that a lone Alt chose where Fusion would not. Either key
+    // leaves the focused box as it was.
+    void f10AndALoneAltOpenTheMenuBar_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("menuShown");
+        const int f10 = Qt::Key_F10;
+        const int alt = Qt::Key_Alt;
+        QTest::newRow("Windows, F10") << "Windows" << f10 << "main" << true;
+        QTest::newRow("Windows, F10 in help") << "Windows" << f10 << "help" << true;
+        QTest::newRow("Windows, Alt") << "Windows" << alt << "main" << false;
+        QTest::newRow("Windows, Alt in help") << "Windows" << alt << "help" << false;
+        QTest::newRow("own, F10") << "own" << f10 << "main" << true;
+        QTest::newRow("own, Alt") << "own" << alt << "main" << false;
+        QTest::newRow("own, Alt in help") << "own" << alt << "help" << false;
+    }
+
+    void f10AndALoneAltOpenTheMenuBar() {
+        QFETCH(QString, style);
+        QFETCH(int, key);
+        QFETCH(QString, window);
+        QFETCH(bool, menuShown);
+        EmptyBoxes(w);
+        QMainWindow* front =
+            window == QLatin1String("main") ? static_cast<QMainWindow*>(w) : helpWnd::instance();
+        Activate(front);
+        QWidget* focused = window == QLatin1String("main") ? static_cast<QWidget*>(w->corrFld)
+                                                           : helpWnd::instance()->EditField1;
+        focused->setFocus();
+        const QString text = focused->property("plainText").toString();
+        QMenuBar* bar = front->menuBar();
+        QStyle* const own = bar->style();
+        std::unique_ptr<QStyle> look;
+        if (style == QLatin1String("Windows")) { // else the window's own: Fusion on Linux
+            look.reset(QStyleFactory::create(style));
+            bar->setStyle(look.get());
+        }
+        QAction* fileMenu = MenuBar1::instance()->menus().front();
+        const QRect fileRect = bar->actionGeometry(fileMenu);
+        const QImage unchosen = bar->grab(fileRect).toImage();
+
+        QTest::keyClick(focused, Qt::Key(key));
+        QCOMPARE(bar->activeAction(), fileMenu);
+        QMenu* file = fileMenu->menu();
+        QTRY_COMPARE(file->isVisible(), menuShown);
+        QCOMPARE(file->activeAction(), nullptr);            // Return now runs no item (Exit)
+        QVERIFY(bar->grab(fileRect).toImage() != unchosen); // the keyboard's place shows
+
+        CloseMenus();
+        QTest::keyClick(bar, Qt::Key_Escape); // leaves the bar, as a user would
+        QTRY_COMPARE(bar->activeAction(), nullptr);
+        bar->setStyle(own);
+        QCOMPARE(focused->property("plainText").toString(), text);
+        if (window == QLatin1String("help")) {
+            helpWnd::instance()->close();
+        }
         Activate(w);
     }
 
