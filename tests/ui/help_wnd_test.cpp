@@ -177,6 +177,24 @@ private slots:
         QTRY_VERIFY(help->width() >= 64 && help->height() >= 64);
     }
 
+    void escapeAndCtrlWCloseIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+
+    void escapeAndCtrlWCloseIt() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        helpWnd* help = helpWnd::instance();
+        BringToFront(help);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        help->EditField1->setFocus();
+        QTest::keyClick(help->EditField1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(helpWnd::existing() == nullptr);
+    }
+
     void oneWindowKeepsItsEditsUntilClosedAndThenStartsAfresh() {
         helpWnd* help = helpWnd::instance();
         help->EditField1->setPlainText(QStringLiteral("my notes"));

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -64,6 +65,19 @@ helpWnd::helpWnd() : MenuWindow(this) {
     EditField1_Open();
     // Undo must not take the help text or its bold title away.
     EditField1->document()->clearUndoRedoStacks();
+
+    // Escape and Ctrl+W close it, as they close a document window (and the desktop's own close
+    // keys, Ctrl+F4 on Windows).
+    QList<QKeySequence> closeKeys = {QKeySequence(Qt::Key_Escape),
+                                     QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!closeKeys.contains(key)) {
+            closeKeys.append(key);
+        }
+    }
+    auto* closing = new QShortcut(this);
+    closing->setKeys(closeKeys);
+    connect(closing, &QShortcut::activated, this, &QWidget::close);
 
     // The content area is 550 by 500 below the menu bar, centred on the main window's screen.
     resize(kWidth, kHeight + menuBar()->sizeHint().height());
