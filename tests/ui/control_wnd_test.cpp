@@ -1,4 +1,6 @@
+#include "shell/menu_bar1.h"
 #include "shell/zenthra_app.h"
+#include "ui/info/help_wnd.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
 #include "ui/main/dimension_filter.h"
@@ -8,8 +10,10 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -38,6 +42,24 @@ private:
         w->sdFld->setPlainText(sd);
     }
 
+    // Types the lines as a user does, Return between them.
+    static void TypeLines(QWidget* box, const QStringList& lines) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            QTest::keyClicks(box, lines[i]);
+        }
+    }
+
+    // No direction chosen, and the focus on `focused` a moment before: as after a Clear button.
+    void NoDirectionAfterFocusOn(QWidget* focused) {
+        focused->setFocus();
+        w->ClearSDBtn_Action();
+    }
+
+    QWidget* Control(const QString& name) const { return w->findChild<QWidget*>(name); }
+
 private slots:
     void initTestCase() {
         QCOMPARE(Module1::which, 1); // set before any window exists
@@ -45,6 +67,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), w->dimFld); // where the keyboard starts
     }
 
     void init() {
@@ -86,9 +109,9 @@ private slots:
             QRect geometry;
             const char* text;
         } rows[] = {{"Canvas1", {123, 25, 349, 70}, ""},
-                    {"CalcBtn", {30, 600, 90, 40}, "Calculate"},
-                    {"ClearSDBtn", {364, 531, 70, 20}, "Clear sd"},
-                    {"InfoBtn", {680, 600, 90, 40}, "Info"},
+                    {"CalcBtn", {30, 600, 90, 40}, "&Calculate"},
+                    {"ClearSDBtn", {364, 531, 70, 20}, "Clear &sd"},
+                    {"InfoBtn", {680, 600, 90, 40}, "&Info"},
                     {"corrFld", {35, 229, 320, 300}, ""},
                     {"covFld", {444, 229, 320, 300}, ""},
                     {"Canvas3", {20, 20, 102, 101}, ""},
@@ -101,8 +124,8 @@ private slots:
                     {"Canvas6", {383, 217, 28, 15}, ""},
                     {"RadioButton2", {660, 201, 93, 20}, "Cov to Corr"},
                     {"RadioButton1", {558, 201, 100, 20}, "Corr to Cov"},
-                    {"ClearCorrBtn", {155, 531, 80, 20}, "Clear Corr"},
-                    {"ClearCovBtn", {564, 531, 80, 20}, "Clear Cov"},
+                    {"ClearCorrBtn", {155, 531, 80, 20}, "Clear Co&rr"},
+                    {"ClearCovBtn", {564, 531, 80, 20}, "Clear Co&v"},
                     {"Label1", {123, 91, 349, 20}, "by The Zenthra Authors"}};
         for (const auto& row : rows) {
             QTest::newRow(row.name)
@@ -133,10 +156,14 @@ private slots:
         const QList<QWidget*> expected = {
             w->dimFld, w->corrFld,      w->covFld,       w->CalcBtn,      w->ClearSDBtn, w->InfoBtn,
             w->sdFld,  w->RadioButton1, w->RadioButton2, w->ClearCorrBtn, w->ClearCovBtn};
+        // The two directions are one stop of Tab between them (see the tests of the group).
+        QCOMPARE(((w->RadioButton1->focusPolicy() & Qt::TabFocus) ? 1 : 0) +
+                     ((w->RadioButton2->focusPolicy() & Qt::TabFocus) ? 1 : 0),
+                 1);
         QList<QWidget*> order;
         QWidget* widget = w->dimFld;
         do {
-            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(w) &&
+            if (widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(w) &&
                 widget != w->centralWidget()) {
                 order.append(widget);
             }
@@ -454,6 +481,342 @@ private slots:
         QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
         QCOMPARE(w->covFld->toPlainText(), QStringLiteral("1   1\n1   4\n\n"));
         QCOMPARE(catcher.texts.size(), 1);
+    }
+
+    void aResultIsOneUndoStepOfItsBox_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("redoKey");
+        QTest::addColumn<int>("redoModifiers");
+        QTest::addColumn<QString>("converted");
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        const QString correlations = QStringLiteral("1.0   0.5\n0.5   1.0\n");
+        const QString covariances = QStringLiteral("4   3\n3   9\n\n");
+        QTest::newRow("Cov to Corr, Ctrl+Y") << 2 << int(Qt::Key_Y) << ctrl << correlations;
+        QTest::newRow("Cov to Corr, Ctrl+Shift+Z")
+            << 2 << int(Qt::Key_Z) << ctrlShift << correlations;
+        QTest::newRow("Corr to Cov, Ctrl+Y") << 1 << int(Qt::Key_Y) << ctrl << covariances;
+        QTest::newRow("Corr to Cov, Ctrl+Shift+Z")
+            << 1 << int(Qt::Key_Z) << ctrlShift << covariances;
+    }
+
+    void aResultIsOneUndoStepOfItsBox() {
+        QFETCH(int, which);
+        QFETCH(int, redoKey);
+        QFETCH(int, redoModifiers);
+        QFETCH(QString, converted);
+        WhichGuard guard;
+        NoDirectionAfterFocusOn(w->dimFld);
+        Fill("2", "1 0.5\n0.5 1", "4 3\n3 9", "2\n3");
+        (which == 1 ? w->RadioButton1 : w->RadioButton2)->click();
+        DataBox* result = which == 1 ? w->covFld : w->corrFld;
+        // The user's own matrix in the box that the result goes to.
+        result->clear();
+        result->setFocus();
+        TypeLines(result, {"1 0.3", "0.3 1"});
+        const QString typed = QStringLiteral("1 0.3\n0.3 1");
+        QCOMPARE(result->toPlainText(), typed);
+
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(result->toPlainText(), converted);
+
+        result->setFocus();
+        QTest::keyClick(result, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(result->toPlainText(), typed);
+        QTest::keyClick(result, Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
+        QCOMPARE(result->toPlainText(), converted);
+        QVERIFY(AllInDataFont(result));
+        MenuBar1::instance()->Dispatch(QStringLiteral("EditUndo")); // the menu's Undo too
+        QCOMPARE(result->toPlainText(), typed);
+    }
+
+    void clearButtonsLeaveWhatTheyEmptyInUndo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("emptied");
+        QTest::newRow("Clear Corr") << "ClearCorrBtn" << QStringList{"corrFld", "sdFld"};
+        QTest::newRow("Clear Cov") << "ClearCovBtn" << QStringList{"covFld", "sdFld"};
+        QTest::newRow("Clear sd") << "ClearSDBtn" << QStringList{"sdFld"};
+    }
+
+    void clearButtonsLeaveWhatTheyEmptyInUndo() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, emptied);
+        WhichGuard guard;
+        Fill({}, {}, {}, {});
+        for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
+            box->setFocus();
+            TypeLines(box, {box->objectName()});
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
+            const bool isEmptied = emptied.contains(box->objectName());
+            QCOMPARE(box->toPlainText(), isEmptied ? QString() : box->objectName());
+            if (isEmptied) {
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+                QCOMPARE(box->toPlainText(), box->objectName());
+            }
+        }
+    }
+
+    void ctrlTabLeavesEveryBoxEitherWay_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("to");
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        const int tab = Qt::Key_Tab;
+        const int backtab = Qt::Key_Backtab;
+        QTest::newRow("correlations, on") << "corrFld" << tab << ctrl << "covFld";
+        QTest::newRow("covariances, on") << "covFld" << tab << ctrl << "CalcBtn";
+        QTest::newRow("covariances, back") << "covFld" << backtab << ctrlShift << "corrFld";
+        QTest::newRow("correlations, back as Shift+Tab")
+            << "corrFld" << tab << ctrlShift << "dimFld";
+        QTest::newRow("deviations, on") << "sdFld" << tab << ctrl << "RadioButton1";
+        QTest::newRow("dimension, on") << "dimFld" << tab << ctrl << "corrFld";
+        QTest::newRow("Calculate, back") << "CalcBtn" << backtab << ctrlShift << "covFld";
+    }
+
+    void ctrlTabLeavesEveryBoxEitherWay() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, to);
+        WhichGuard guard;
+        NoDirectionAfterFocusOn(w->RadioButton2);
+        Fill("2", "corr", "cov", "sd");
+        QWidget* start = Control(from);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(w->focusWidget()->objectName(), to);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("2")); // nothing typed on the way
+        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("corr"));
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("cov"));
+        QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("sd"));
+    }
+
+    void returnAndEnterPressTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int none = Qt::NoModifier;
+        QTest::newRow("Return on Calculate") << "CalcBtn" << int(Qt::Key_Return) << none;
+        QTest::newRow("Enter on Calculate")
+            << "CalcBtn" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space on Calculate") << "CalcBtn" << int(Qt::Key_Space) << none;
+        QTest::newRow("Return on Clear sd") << "ClearSDBtn" << int(Qt::Key_Return) << none;
+        QTest::newRow("Enter on Clear Corr")
+            << "ClearCorrBtn" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Return on Clear Cov") << "ClearCovBtn" << int(Qt::Key_Return) << none;
+        QTest::newRow("Return on Info") << "InfoBtn" << int(Qt::Key_Return) << none;
+    }
+
+    void returnAndEnterPressTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WhichGuard guard;
+        auto* pressed = w->findChild<QPushButton*>(button);
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        pressed->setFocus();
+        {
+            MessageCatcher catcher; // Calculate with empty boxes asks for the dimension
+            QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTRY_COMPARE(clicks.count(), 1);
+        }
+        if (helpWnd* help = helpWnd::existing(); help != nullptr) {
+            help->close();
+            QTRY_VERIFY(helpWnd::existing() == nullptr);
+        }
+    }
+
+    void accessKeysPressTheirButtonsFromAnyBox_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Alt+C, Calculate") << "CalcBtn" << int(Qt::Key_C) << "corrFld";
+        QTest::newRow("Alt+S, Clear sd") << "ClearSDBtn" << int(Qt::Key_S) << "sdFld";
+        QTest::newRow("Alt+R, Clear Corr") << "ClearCorrBtn" << int(Qt::Key_R) << "covFld";
+        QTest::newRow("Alt+V, Clear Cov") << "ClearCovBtn" << int(Qt::Key_V) << "dimFld";
+        QTest::newRow("Alt+I, Info") << "InfoBtn" << int(Qt::Key_I) << "corrFld";
+    }
+
+    void accessKeysPressTheirButtonsFromAnyBox() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, box);
+        WhichGuard guard;
+        auto* pressed = w->findChild<QPushButton*>(button);
+        QCOMPARE(QKeySequence::mnemonic(pressed->text()), QKeySequence(Qt::ALT | Qt::Key(key)));
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        QWidget* focused = Control(box);
+        focused->setFocus();
+        {
+            MessageCatcher catcher;
+            QTest::keyClick(focused, Qt::Key(key), Qt::AltModifier);
+            QTRY_COMPARE(clicks.count(), 1);
+        }
+        for (DataBox* data : {w->corrFld, w->covFld, w->sdFld}) {
+            QCOMPARE(data->toPlainText(), QString()); // the letter typed nowhere
+        }
+        QCOMPARE(w->dimFld->text(), QString());
+        if (helpWnd* help = helpWnd::existing(); help != nullptr) {
+            help->close();
+            QTRY_VERIFY(helpWnd::existing() == nullptr);
+        }
+    }
+
+    void accessKeysAreOneEachAndNoneIsAMenus() {
+        QList<QKeySequence> keys;
+        for (QAction* menu : w->menuBar()->actions()) {
+            keys << QKeySequence::mnemonic(menu->text());
+        }
+        for (QPushButton* button :
+             {w->CalcBtn, w->ClearSDBtn, w->InfoBtn, w->ClearCorrBtn, w->ClearCovBtn}) {
+            keys << QKeySequence::mnemonic(button->text());
+        }
+        QCOMPARE(keys.size(), 8);
+        for (const QKeySequence& key : keys) {
+            QVERIFY2(!key.isEmpty() && keys.count(key) == 1, qPrintable(key.toString()));
+        }
+    }
+
+    void altCombinationsNeverTypeIntoABox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        const int alt = Qt::AltModifier;
+        const int altShift = Qt::AltModifier | Qt::ShiftModifier;
+        QTest::newRow("Alt+Q, correlations") << "corrFld" << int(Qt::Key_Q) << alt << "q"
+                                             << "";
+        QTest::newRow("Alt+Shift+K, covariances") << "covFld" << int(Qt::Key_K) << altShift << "K"
+                                                  << "";
+        QTest::newRow("Alt+1, deviations") << "sdFld" << int(Qt::Key_1) << alt << "1"
+                                           << "";
+        QTest::newRow("Alt+3, dimension") << "dimFld" << int(Qt::Key_3) << alt << "3"
+                                          << "";
+        // Windows reports AltGr as Ctrl+Alt: that is typing.
+        QTest::newRow("AltGr on Windows, correlations")
+            << "corrFld" << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier) << "@"
+            << "@";
+    }
+
+    void altCombinationsNeverTypeIntoABox() {
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QWidget* focused = Control(box);
+        focused->setFocus();
+        QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(key), text,
+                            Qt::KeyboardModifiers(modifiers));
+        const QString now = box == QLatin1String("dimFld")
+                                ? w->dimFld->text()
+                                : focused->property("plainText").toString();
+        QCOMPARE(now, typed);
+    }
+
+    void arrowKeysChooseTheDirection_data() {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        const struct {
+            const char* name;
+            int chosen;
+            const char* focused;
+            Qt::Key key;
+            int expected;
+        } rows[] = {
+            {"none, Right from the first", 0, "RadioButton1", Qt::Key_Right, 2},
+            {"none, Down from the first", 0, "RadioButton1", Qt::Key_Down, 2},
+            {"none, Left from the first goes round", 0, "RadioButton1", Qt::Key_Left, 2},
+            {"none, Left from the second", 0, "RadioButton2", Qt::Key_Left, 1},
+            {"second, Left", 2, "RadioButton2", Qt::Key_Left, 1},
+            {"second, Right goes round", 2, "RadioButton2", Qt::Key_Right, 1},
+            {"first, Up goes round", 1, "RadioButton1", Qt::Key_Up, 2},
+        };
+        for (const auto& row : rows) {
+            QTest::newRow(row.name) << row.chosen << row.focused << int(row.key) << row.expected;
+        }
+    }
+
+    void arrowKeysChooseTheDirection() {
+        QFETCH(int, chosen);
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        WhichGuard guard;
+        NoDirectionAfterFocusOn(w->dimFld);
+        if (chosen != 0) {
+            (chosen == 1 ? w->RadioButton1 : w->RadioButton2)->click();
+        }
+        QWidget* start = Control(focused);
+        start->setFocus();
+        QTest::keyClick(start, Qt::Key(key));
+        QRadioButton* chosenNow = expected == 1 ? w->RadioButton1 : w->RadioButton2;
+        QVERIFY(chosenNow->isChecked());
+        QCOMPARE(w->focusWidget(), chosenNow);
+        QCOMPARE(Module1::which, expected);
+    }
+
+    void tabEntersTheDirectionsAtTheChosenOneOrTheFirst_data() {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("focusedBefore");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("entered");
+        const struct {
+            const char* name;
+            int chosen;
+            const char* focusedBefore;
+            bool forward;
+            const char* entered;
+        } rows[] = {
+            {"none, Tab", 0, "dimFld", true, "RadioButton1"},
+            {"none, Shift+Tab", 0, "dimFld", false, "RadioButton1"},
+            {"none after the second had the focus, Tab", 0, "RadioButton2", true, "RadioButton1"},
+            {"none after the second had the focus, Shift+Tab", 0, "RadioButton2", false,
+             "RadioButton1"},
+            {"first, Shift+Tab", 1, "dimFld", false, "RadioButton1"},
+            {"second, Tab", 2, "dimFld", true, "RadioButton2"},
+            {"second, Shift+Tab", 2, "dimFld", false, "RadioButton2"},
+            {"second after the first had the focus, Tab", 2, "RadioButton1", true, "RadioButton2"},
+        };
+        for (const auto& row : rows) {
+            QTest::newRow(row.name)
+                << row.chosen << row.focusedBefore << row.forward << row.entered;
+        }
+    }
+
+    void tabEntersTheDirectionsAtTheChosenOneOrTheFirst() {
+        QFETCH(int, chosen);
+        QFETCH(QString, focusedBefore);
+        QFETCH(bool, forward);
+        QFETCH(QString, entered);
+        WhichGuard guard;
+        NoDirectionAfterFocusOn(Control(focusedBefore));
+        if (chosen != 0) {
+            (chosen == 1 ? w->RadioButton1 : w->RadioButton2)->click();
+        }
+        // The controls on either side of the group in the focus order.
+        QWidget* before = forward ? static_cast<QWidget*>(w->sdFld) : w->ClearCorrBtn;
+        QWidget* after = forward ? static_cast<QWidget*>(w->ClearCorrBtn) : w->sdFld;
+        const auto step = [forward](QWidget* from) {
+            QTest::keyClick(from, Qt::Key_Tab,
+                            forward ? Qt::NoModifier : Qt::KeyboardModifiers(Qt::ShiftModifier));
+        };
+        before->setFocus();
+        step(before);
+        QCOMPARE(w->focusWidget()->objectName(), entered);
+        step(w->focusWidget()); // one stop: the next key leaves the group
+        QCOMPARE(w->focusWidget(), after);
+        QCOMPARE(Module1::which, chosen); // Tab chooses nothing
     }
 
     // Last: it ends the application's event loop.

@@ -8,10 +8,13 @@
 #include "ui/main/data_box.h"
 #include "ui/main/dimension_filter.h"
 #include "ui/main/font_hold.h"
+#include "ui/main/key_roles.h"
+#include "ui/main/radio_keys.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -79,9 +82,10 @@ void ControlWnd::BuildControls(QWidget* content) {
     // Created in this order on purpose: a later control lies above an earlier one.
     Canvas1 = MakeCanvas(content, "Canvas1", {123, 25, 349, 70});
     ShowPicture(Canvas1, Zenthra270());
-    CalcBtn = MakeButton(content, "CalcBtn", "Calculate", {30, 600, 90, 40});
-    ClearSDBtn = MakeButton(content, "ClearSDBtn", "Clear sd", {364, 531, 70, 20});
-    InfoBtn = MakeButton(content, "InfoBtn", "Info", {680, 600, 90, 40});
+    // Access keys: none of them is a menu's (F, E, W).
+    CalcBtn = MakeButton(content, "CalcBtn", "&Calculate", {30, 600, 90, 40});
+    ClearSDBtn = MakeButton(content, "ClearSDBtn", "Clear &sd", {364, 531, 70, 20});
+    InfoBtn = MakeButton(content, "InfoBtn", "&Info", {680, 600, 90, 40});
     constexpr DataBox::Options kMatrixBox{.tabTypesTab = true, .horizontalScroll = true};
     corrFld = new DataBox(content, "corrFld", {35, 229, 320, 300}, kMatrixBox);
     covFld = new DataBox(content, "covFld", {444, 229, 320, 300}, kMatrixBox);
@@ -135,8 +139,8 @@ void ControlWnd::BuildControls(QWidget* content) {
     Line3 = MakeLine(content, "Line3", {759, 200, 2, 22});
     Line4 = MakeLine(content, "Line4", {548, 200, 2, 22});
 
-    ClearCorrBtn = MakeButton(content, "ClearCorrBtn", "Clear Corr", {155, 531, 80, 20});
-    ClearCovBtn = MakeButton(content, "ClearCovBtn", "Clear Cov", {564, 531, 80, 20});
+    ClearCorrBtn = MakeButton(content, "ClearCorrBtn", "Clear Co&rr", {155, 531, 80, 20});
+    ClearCovBtn = MakeButton(content, "ClearCovBtn", "Clear Co&v", {564, 531, 80, 20});
 
     Label1 = MakeLabel(content, "Label1", "by The Zenthra Authors", {123, 91, 349, 20});
     Label1->setFont(InterfaceFont(12, false));
@@ -161,6 +165,7 @@ void ControlWnd::BuildControls(QWidget* content) {
         connect(button, &QPushButton::clicked, this,
                 [this, action] { RunGuarded([this, action] { (this->*action)(); }); });
     }
+    new RadioKeys(this, {RadioButton1, RadioButton2});
     connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked) {
             RadioButton1_Action();
@@ -217,6 +222,7 @@ void ControlWnd::SetFocusOrder() {
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
     }
+    dimFld->setFocus(); // the window opens at the start of the order, ready for the keyboard
 }
 
 namespace {
@@ -289,12 +295,12 @@ void ControlWnd::CalcBtn_Action() {
         return;
     }
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
-    box->setPlainText(FromCrLfText(WithNotes(outcome)));
+    box->ReplaceText(FromCrLfText(WithNotes(outcome))); // what was typed there stays in Undo
 }
 
 void ControlWnd::ClearCommon() {
     dimFld->setText(QString());
-    sdFld->setPlainText(QString());
+    sdFld->ReplaceText(QString());
     dimFld->setFocus();
     Module1::which = 0;
     UnselectDirection();
@@ -310,12 +316,12 @@ void ControlWnd::UnselectDirection() {
 }
 
 void ControlWnd::ClearCorrBtn_Action() {
-    corrFld->setPlainText(QString());
+    corrFld->ReplaceText(QString());
     ClearCommon();
 }
 
 void ControlWnd::ClearCovBtn_Action() {
-    covFld->setPlainText(QString());
+    covFld->ReplaceText(QString());
     ClearCommon();
 }
 
@@ -348,6 +354,16 @@ void ControlWnd::RadioButton1_Action() {
 
 void ControlWnd::RadioButton2_Action() {
     Module1::which = zenthra::kCovToCorr;
+}
+
+void ControlWnd::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab and Ctrl+Shift+Tab reach the window when no control used them: they move the focus
+    // as Tab does elsewhere, so Tab typing a tab in a matrix box traps nobody there.
+    if (const int step = FocusStep(*event); step != 0) {
+        focusNextPrevChild(step > 0);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void ControlWnd::closeEvent(QCloseEvent* event) {

@@ -1,10 +1,12 @@
 #include "ui/main/data_box.h"
 
+#include "ui/main/key_roles.h"
 #include "ui/main/table_text.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
 
@@ -28,6 +30,29 @@ DataBox::DataBox(QWidget* parent, const char* name, QRect geometry, Options opti
     colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     setPalette(colours);
+}
+
+void DataBox::ReplaceText(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text, QTextCharFormat()); // plain: the box's own font, nothing of the old
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void DataBox::keyPressEvent(QKeyEvent* event) {
+    if (IsAltTyping(*event)) {
+        event->ignore(); // an access key that no control has: nothing to type
+        return;
+    }
+    if (IsRedoKey(*event) && !isReadOnly()) {
+        redo();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 QString PlainTextOf(const QMimeData& source) {

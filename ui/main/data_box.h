@@ -12,6 +12,7 @@ class QMimeData;
 // copy and drag also offer the selection as a table, so a spreadsheet pastes a result as cells,
 // numbers as numbers whatever the spreadsheet's locale.
 // The selection shows only while the box has the focus, and a focus ring shows which box has it.
+// Alt with a letter is an access key here too, never typing; Ctrl+Y and Ctrl+Shift+Z redo.
 class DataBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -23,7 +24,12 @@ public:
 
     DataBox(QWidget* parent, const char* name, QRect geometry, Options options);
 
+    // Puts the text in place of the box's own as one step of its undo history: Undo brings back
+    // what was there, Redo the text again. The cursor and the view go to the start.
+    void ReplaceText(const QString& text);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;

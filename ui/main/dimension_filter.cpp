@@ -1,5 +1,7 @@
 #include "ui/main/dimension_filter.h"
 
+#include "ui/main/key_roles.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -41,10 +43,16 @@ bool DimensionFilter::Admits(const QKeyEvent& key) {
 }
 
 bool DimensionFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !Admits(*static_cast<QKeyEvent*>(event))) {
-        QApplication::beep();
-        emit Refused();
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<const QKeyEvent*>(event);
+        if (IsAltTyping(key)) {
+            return true; // an access key that no control has: Alt+3 types no 3
+        }
+        if (!Admits(key)) {
+            QApplication::beep();
+            emit Refused();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

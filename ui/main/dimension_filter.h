@@ -8,7 +8,8 @@ class QKeyEvent;
 // arrows pass; every other key that the field would take beeps and is swallowed. Keys that type
 // nothing in the field pass silently: a modifier or lock key pressed alone (so Shift+Tab, or
 // Shift for a digit on a keyboard where digits need it, never beeps), and every combination with
-// Ctrl, Alt or Meta, which are shortcuts and access keys (Ctrl+V, Alt+F), not typing.
+// Ctrl, Alt or Meta, which are shortcuts and access keys (Ctrl+V, Alt+F), not typing. An Alt
+// combination that no access key took is swallowed silently: it never types, a digit included.
 class DimensionFilter : public QObject {
     Q_OBJECT
 
