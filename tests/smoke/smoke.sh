@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under a virtual X server: the opening screen shows, the main window
-# follows, and closing it ends the program with exit code 0.
+# follows, a conversion by keyboard alone and one of a pasted table work, and closing the window
+# ends the program with exit code 0.
 #   smoke.sh PROGRAM [SCREENSHOT_FOLDER]
 set -euo pipefail
 program=$1
@@ -34,6 +35,47 @@ echo "smoke: main window $main ($(xdotool getwindowname "$main"))"
 height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 bar=$((height - 650)) # the content area is 650 high, below the menu bar
 click() { xdotool mousemove --window "$main" "$1" $(($2 + bar)) click 1; }
+type_lines() {
+  xdotool type "$1"
+  shift
+  for line in "$@"; do
+    xdotool key Return
+    xdotool type "$line"
+  done
+}
+# wait_for_copy TEXT: waits up to 30 s for the clipboard to hold TEXT; what it held last stays in
+# copied.
+wait_for_copy() {
+  for _ in $(seq 300); do
+    copied=$(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
+    [ "$copied" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# One whole conversion by keyboard alone, the help's second example. The window opens with the
+# focus in the dimension field; Tab types a tab in the matrix boxes, Ctrl+Tab moves on from them.
+for _ in $(seq 300); do
+  [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] && break
+  sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] || fail "the main window never got the keyboard"
+xdotool type 3
+xdotool key Tab
+type_lines '1.00 0.95 0.89' '0.95 1.00 0.95' '0.89 0.95 1.00'
+xdotool key ctrl+Tab
+xdotool type 'my own covariances'
+xdotool key ctrl+Tab Tab Tab Tab # Calculate, Clear sd, Info, then the deviations
+type_lines 5.43 3.77 2.98
+xdotool key Tab Right Left # the directions, entered at the first; the arrows choose
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab Return # back to Calculate, and press it
+xdotool key shift+Tab ctrl+a ctrl+c # the covariance box
+expected=$'29.4849   19.4475   14.4014\n19.4475   14.2129   10.6729\n14.4014   10.6729    8.8804'
+wait_for_copy "$expected" || fail "the keyboard's conversion gave: $copied"
+xdotool key ctrl+z ctrl+a ctrl+c # the covariances typed before it
+wait_for_copy 'my own covariances' || fail "Undo after the result gave: $copied"
+echo "smoke: converted by keyboard alone, and Undo brought back what the result replaced"
 
 # A table as a web page or a word processor copies it, HTML alone, pasted and converted; the
 # result is copied back out through the real clipboard.
@@ -41,19 +83,15 @@ printf '<table><tr><td>1.00</td><td>0.30</td><td>0.65</td></tr><tr><td>0.30</td>
   xclip -selection clipboard -t text/html -i
 click 700 211 # Cov to Corr
 click 240 212 # dimension
+xdotool key ctrl+a
 xdotool type 3
 click 600 380 # covariance box
-xdotool key ctrl+v
+xdotool key ctrl+a ctrl+v
 click 75 620 # Calculate
 click 200 380 # correlation box
 xdotool key ctrl+a ctrl+c
 expected=$'1.0000   0.2121   0.6852\n0.2121   1.0000   0.8572\n0.6852   0.8572   1.0000'
-for _ in $(seq 300); do
-  copied=$(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-  [ "$copied" = "$expected" ] && break
-  sleep 0.1
-done
-[ "$copied" = "$expected" ] || fail "the pasted table converted to: $copied"
+wait_for_copy "$expected" || fail "the pasted table converted to: $copied"
 echo "smoke: a pasted HTML table converted, and the result came back through the clipboard"
 
 xdotool mousemove --window "$main" 725 $((620 + bar)) click 1 # Info
