@@ -156,7 +156,7 @@ TEST_F(CliProcess, ExitCodesTellTheKindOfFailure) {
         const Finished finished = Run(c.args, c.input);
         EXPECT_EQ(finished.code, c.code) << c.args[0];
         EXPECT_EQ(finished.err, c.err) << c.args[0];
-        EXPECT_EQ(finished.out, c.code == 0 ? "zenthra-cli 2.0\n" : "") << c.args[0];
+        EXPECT_EQ(finished.out, c.code == 0 ? "zenthra-cli 2.0.0\n" : "") << c.args[0];
     }
 }
 
