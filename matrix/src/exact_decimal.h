@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <optional>
 
 namespace zenthra::detail {
 
@@ -18,13 +17,14 @@ inline constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr std::uint64_t kLargestExactInteger = std::uint64_t{1} << 53;
 
-// The value of the decimal `digits` / 10^`decimals` with its sign, where the division is exact
-// enough to give it; nothing otherwise (the caller then takes std::from_chars).
-inline std::optional<double> ExactDecimal(std::uint64_t digits, std::size_t decimals,
-                                          bool negative) {
-    if (digits > kLargestExactInteger || decimals >= std::size(kPowersOfTen)) {
-        return std::nullopt;
-    }
+// Whether digits / 10^decimals is read exactly by DecimalValue.
+inline bool IsExactDecimal(std::uint64_t digits, std::size_t decimals) {
+    return digits <= kLargestExactInteger && decimals < std::size(kPowersOfTen);
+}
+
+// The value of the decimal `digits` / 10^`decimals` with its sign, for an IsExactDecimal one (the
+// caller takes std::from_chars for any other).
+inline double DecimalValue(std::uint64_t digits, std::size_t decimals, bool negative) {
     const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
     return negative ? -magnitude : magnitude;
 }

@@ -165,10 +165,9 @@ std::optional<double> ParseNumber(std::string_view token) {
     if (!scan.valid) {
         return std::nullopt;
     }
-    if (!scan.hasExponent && scan.mantissaExact) {
-        if (const auto exact = detail::ExactDecimal(scan.mantissa, scan.decimals, negative)) {
-            return exact;
-        }
+    if (!scan.hasExponent && scan.mantissaExact &&
+        detail::IsExactDecimal(scan.mantissa, scan.decimals)) {
+        return detail::DecimalValue(scan.mantissa, scan.decimals, negative);
     }
     std::string withoutCommas;
     if (scan.hasCommas) {

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 namespace zenthra::detail {
@@ -99,7 +98,7 @@ private:
     }
 
     // An optional sign, digits with at most one point among or around them, and nothing else:
-    // read by the exact path ParseNumber takes for the same digits (see ExactDecimal).
+    // read by the exact path ParseNumber takes for the same digits (see IsExactDecimal).
     bool ScanPlainDecimal(std::size_t start) {
         constexpr std::size_t kMostDigits = 19; // more could wrap around in 64 bits
         std::size_t at = start;
@@ -122,14 +121,11 @@ private:
         }
         const std::size_t digits = at - first - (point != std::string_view::npos ? 1 : 0);
         const std::size_t decimals = point != std::string_view::npos ? at - point - 1 : 0;
-        if (digits == 0 || digits > kMostDigits || !EndsToken(at)) {
+        if (digits == 0 || digits > kMostDigits || !IsExactDecimal(mantissa, decimals) ||
+            !EndsToken(at)) {
             return false;
         }
-        const std::optional<double> value = ExactDecimal(mantissa, decimals, negative);
-        if (!value) {
-            return false;
-        }
-        plainValue_ = *value;
+        plainValue_ = DecimalValue(mantissa, decimals, negative);
         token_ = text_.substr(start, at - start);
         i_ = at;
         return true;

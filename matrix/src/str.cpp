@@ -1,3 +1,4 @@
+#include "compiler.h"
 #include "fixed_point.h"
 #include "non_finite.h"
 #include "value_pool.h"
@@ -180,7 +181,9 @@ struct StrScratch {
     };
 };
 
-StrScratch& ThreadScratchOf() {
+// Found once per Str rather than once per value: a shared library reaches its thread-local data
+// through a call, which inlining would repeat at every use.
+ZENTHRA_NOINLINE StrScratch& ThreadScratchOf() {
     thread_local StrScratch cells;
     return cells;
 }
