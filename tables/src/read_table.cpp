@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 #include <variant>
 
 namespace zenthra {
@@ -244,8 +246,31 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
 }
 
 std::size_t TableSize(std::string_view text, TableKind kind, const TableOptions& options) {
+    std::vector<std::size_t> tried;
+    // The first size in `sizes` that reads the text, never one above the largest dimension.
+    auto firstThatReads =
+        [&](std::initializer_list<std::size_t> sizes) -> std::optional<std::size_t> {
+        for (const std::size_t n : sizes) {
+            if (n < 2 || n > kLargestDimension ||
+                std::find(tried.begin(), tried.end(), n) != tried.end()) {
+                continue;
+            }
+            tried.push_back(n);
+            try {
+                const TableReading reading = ReadTable(text, n, kind, options);
+                if (reading.matrix.rows == n && reading.matrix.columns == ColumnsOf(n, kind)) {
+                    return n;
+                }
+            } catch (const MatrixError&) {
+                // not at this size
+            }
+        }
+        return std::nullopt;
+    };
     const std::size_t rows = CountRows(text);
-    std::vector<std::size_t> sizes = {rows, rows - 1, rows + 1};
+    if (const auto n = firstThatReads({rows, rows - 1, rows + 1})) {
+        return *n; // the commonest case, without cutting the text into cells
+    }
     // Without the lines that are no rows of the matrix: its names, means, p-values and text.
     if (rows > 0) {
         const Grid grid = tables::BlankGrid(text);
@@ -254,30 +279,18 @@ std::size_t TableSize(std::string_view text, TableKind kind, const TableOptions&
         for (const tables::Row& row : tables::RowsOf(grid, options.systemMark, forms)) {
             named += row.values.empty() ? 0u : 1u;
         }
-        sizes.insert(sizes.end(), {named, named + 1, named - 1});
+        if (const auto n = firstThatReads({named, named + 1, named - 1})) {
+            return *n;
+        }
         // A header's names: the first lines are where it stands.
         for (std::size_t i = 0; i < grid.lines.size() && i < 4; ++i) {
             const auto& cells = grid.lines[i].cells;
             const auto names = static_cast<std::size_t>(
                 std::count_if(cells.begin(), cells.end(),
                               [](const tables::Cell& cell) { return !cell.text.empty(); }));
-            sizes.insert(sizes.end(), {names, names - 1, names - 3});
-        }
-    }
-    std::vector<std::size_t> tried;
-    for (const std::size_t n : sizes) {
-        if (n < 2 || n > kLargestDimension ||
-            std::find(tried.begin(), tried.end(), n) != tried.end()) {
-            continue;
-        }
-        tried.push_back(n);
-        try {
-            const TableReading reading = ReadTable(text, n, kind, options);
-            if (reading.matrix.rows == n && reading.matrix.columns == ColumnsOf(n, kind)) {
-                return n;
+            if (const auto n = firstThatReads({names, names - 1, names - 3})) {
+                return *n;
             }
-        } catch (const MatrixError&) {
-            // not at this size
         }
     }
     return rows;
