@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Whole-process time of zenthra-cli at n = 100, measured with hyperfine (Debian: hyperfine).
+# Whole-process time of zenthra-cli at n = 100, measured with hyperfine (Debian: hyperfine), beside
+# the floor: floor_process, the least a process converting the same two files can do. Then the
+# peak memory of each (/usr/bin/time, Debian: time). The build folder needs ZENTHRA_BUILD_BENCH=ON.
 #   bench/cli_bench.sh [build folder]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cli="$(realpath "${1:-build}")/bin/zenthra-cli"
+bin="$(realpath "${1:-build}")/bin"
+cli="$bin/zenthra-cli"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -22,5 +25,10 @@ PY
 "$cli" corr2cov --corr "$work/corr.txt" --sd "$work/sd.txt" > "$work/cov.txt"
 
 hyperfine -N --warmup 20 --runs 200 \
+  "$bin/floor_process $work/corr.txt $work/sd.txt" \
   "$cli corr2cov --corr $work/corr.txt --sd $work/sd.txt" \
   "$cli cov2corr --cov $work/cov.txt"
+for command in "$bin/floor_process $work/corr.txt $work/sd.txt" \
+  "$cli corr2cov --corr $work/corr.txt --sd $work/sd.txt"; do
+  echo "peak memory $(/usr/bin/time -f %M $command 2>&1 >/dev/null | tail -1) KiB: ${command#"$bin/"}"
+done
