@@ -97,7 +97,14 @@ Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t
             {input, reading.forms, std::move(reading.setAside), std::move(reading.markNote)});
     }
     const auto size = static_cast<std::size_t>(n);
-    for (auto* labels : {&reading.columnLabels, &reading.rowLabels}) {
+    // The header's names, unless it only numbers the columns ("1 2 3") beside the rows' names.
+    const bool numbered = std::all_of(
+        reading.columnLabels.begin(), reading.columnLabels.end(), [](const std::string& label) {
+            return !label.empty() && label.find_first_not_of("0123456789") == std::string::npos;
+        });
+    auto* first = numbered ? &reading.rowLabels : &reading.columnLabels;
+    auto* second = numbered ? &reading.columnLabels : &reading.rowLabels;
+    for (auto* labels : {first, second}) {
         if (outcome.labels.empty() && kind != TableKind::Vector && labels->size() == size) {
             outcome.labels = std::move(*labels);
         }

@@ -25,6 +25,10 @@ const std::string kPlainCorr = "1 0.45 -0.32\n0.45 1 0.51\n-0.32 0.51 1\n";
 const std::string kPlainSd = "2\n3\n4\n";
 const std::string kPlainCov = "4 2.7 -2.56\n2.7 9 6.12\n-2.56 6.12 16\n";
 const std::vector<std::string> kNames = {"Anxiety", "Depression", "Stress"};
+// A paper's table 1: means, standard deviations and the correlations beside them.
+const std::string kPaperTable = "Variable\tM\tSD\t1\t2\t3\nAnxiety\t12.1\t2.00\t\xE2\x80\x94\n"
+                                "Depression\t8.4\t3.00\t.45\t\xE2\x80\x94\n"
+                                "Stress\t20.9\t4.00\t-.32\t.51\t\xE2\x80\x94\n";
 
 struct AcceptedCase {
     const char* name;
@@ -96,7 +100,31 @@ INSTANTIATE_TEST_SUITE_P(
                              ""),
                      kLabels, true},
         AcceptedCase{"CovarianceUpperTriangle",
-                     Request(2, "3", "", "4 2.7 -2.56\n9 6.12\n16\n", ""), kTriangle, false}),
+                     Request(2, "3", "", "4 2.7 -2.56\n9 6.12\n16\n", ""), kTriangle, false},
+        AcceptedCase{
+            "CovarianceWithDecimalCommasAsAGermanSpreadsheetCopiesIt",
+            Request(2, "3", "", "4,00\t2,70\t-2,56\n2,70\t9,00\t6,12\n-2,56\t6,12\t16,00\n", ""),
+            kDecimalComma, false},
+        AcceptedCase{
+            "CsvFromRWithNamesAndQuotes",
+            Request(1, "3",
+                    "\"\",\"Anxiety\",\"Depression\",\"Stress\"\r\n\"Anxiety\",1,0.45,-0.32\r\n"
+                    "\"Depression\",0.45,1,0.51\r\n\"Stress\",-0.32,0.51,1\r\n",
+                    "", kPlainSd),
+            kSeparatedValues | kLabels, true},
+        AcceptedCase{"StatisticsOutputWithPValuesAndCounts",
+                     Request(1, "3",
+                             "\t\tAnxiety\tDepression\tStress\n"
+                             "Anxiety\tPearson Correlation\t1\t.450**\t-.320**\n"
+                             "\tSig. (2-tailed)\t\t.000\t.000\n\tN\t120\t120\t120\n"
+                             "Depression\tPearson Correlation\t.450**\t1\t.510**\n"
+                             "\tSig. (2-tailed)\t.000\t\t.000\n\tN\t120\t120\t120\n"
+                             "Stress\tPearson Correlation\t-.320**\t.510**\t1\n"
+                             "\tSig. (2-tailed)\t.000\t.000\t\n\tN\t120\t120\t120\n",
+                             "", kPlainSd),
+                     kLabels | kMarksDropped | kSetAside, true},
+        AcceptedCase{"DescriptiveTableInBothBoxes", Request(1, "3", kPaperTable, "", kPaperTable),
+                     kLabels | kTriangle | kDiagonalFilled | kDescriptive, true}),
     [](const testing::TestParamInfo<AcceptedCase>& param) { return param.param.name; });
 
 struct RefusedCase {
@@ -159,8 +187,56 @@ INSTANTIATE_TEST_SUITE_P(
                     "row 2 has 1 value, but row 1 has 2", ""},
         RefusedCase{"LabelsOfAnotherCount",
                     Request(1, "3", "A B\nA 1 .45 -.32\nB .45 1 .51\nC -.32 .51 1\n", "", kPlainSd),
-                    "the header names 2 variables, but the rows hold 3 values.", ""}),
+                    "the header names 2 variables, but the rows hold 3 values.", ""},
+        // Read silently wrong before: a decimal comma taken for digit grouping, a lower triangle
+        // whose last row was not copied, an index column glued to its value.
+        RefusedCase{"BothDecimalMarks", Request(1, "3", kPlainCorr, "", "2.5\n3,5\n4\n"),
+                    "\"2.5\" with a decimal point and \"3,5\" with a decimal comma", ""},
+        RefusedCase{"LowerTriangleWithoutItsLastRow",
+                    Request(1, "4", "  a b c d\na 1.00\nb .59 1.00\nc -.31 -.18 1.00\n", "",
+                            "2\n3\n4\n5\n"),
+                    "Was the last row left out when copying?", ""},
+        RefusedCase{"IndexColumnOrDigitGroups",
+                    Request(1, "3", kPlainCorr, "", "1,212.4\n2,187.9\n3,305.2\n"),
+                    "reads two ways, with different numbers", ""}),
     [](const testing::TestParamInfo<RefusedCase>& param) { return param.param.name; });
+
+TEST(DecimalMark, TheSystemsMarkDecidesOnlyWhatReadsEitherWayAndTheOutcomeSaysSo) {
+    ConversionRequest request = Request(1, "2", "1 0\n0 1\n", "", "45.210\n1\n");
+    const ConversionOutcome point = RunConversion(request);
+    ASSERT_EQ(point.message, "");
+    EXPECT_EQ(point.resultText.substr(0, 9), "2043.9441") << point.resultText;
+    EXPECT_TRUE(point.readings.empty());
+
+    request.decimalMark = DecimalMark::Comma;
+    const ConversionOutcome comma = RunConversion(request);
+    ASSERT_EQ(comma.readings.size(), 1u);
+    EXPECT_EQ(comma.readings.front().input, InputText::StandardDeviations);
+    EXPECT_EQ(comma.readings.front().markNote,
+              "45.210 was read as 45210, as this system writes numbers.");
+    EXPECT_EQ(comma.resultText.substr(0, 10), "2043944100") << comma.resultText;
+
+    request.decimalMarkChosen = true; // chosen: no note
+    EXPECT_TRUE(RunConversion(request).readings.front().markNote.empty());
+
+    // A text that shows its mark is read by it whatever the system's.
+    request.sdText = "0,926\n1\n";
+    request.decimalMarkChosen = false;
+    for (const DecimalMark system : {DecimalMark::Point, DecimalMark::Comma}) {
+        request.decimalMark = system;
+        EXPECT_EQ(RunConversion(request).resultText.substr(0, 6), "0.8575");
+    }
+}
+
+TEST(SeparatedValues, ATextKnownToBeCsvReadsItsIndexColumnAsSuch) {
+    ConversionRequest request = Request(1, "3", kPlainCorr, "", "1,212.4\n2,187.9\n3,305.2\n");
+    request.separatedValues = {InputText::StandardDeviations};
+    const ConversionOutcome outcome = RunConversion(request);
+    ASSERT_EQ(outcome.message, "");
+    ASSERT_EQ(outcome.readings.size(), 1u);
+    EXPECT_NE(outcome.readings.front().forms & kIndexColumn, 0u);
+    EXPECT_EQ(outcome.resultText.substr(0, 10), " 45113.760") << outcome.resultText;
+}
 
 } // namespace
 } // namespace zenthra
