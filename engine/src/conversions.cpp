@@ -13,7 +13,9 @@ namespace {
 
 // The texts a conversion writes and reads back, kept by each thread for its next conversion:
 // converting again then takes no fresh memory from the system (no page faults). Only the thread
-// that owns them touches them, during a call; they end with the thread.
+// that owns them touches them, during a call; they end with the thread. At n <= 100 they stay
+// within the matrix library's limit of kept memory (a result of 10,000 values of 400 characters,
+// the longest a masked double takes, is 4 MB).
 struct Workspace {
     std::vector<double> diagonal;
     std::string workingText;

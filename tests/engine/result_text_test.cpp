@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace zenthra {
 namespace {
@@ -17,6 +19,40 @@ TEST(WriteWorkingText, WritesDiagonalsWithFiveSpacesAndCrLf) {
                                           "0     0     0.9487     \r\n");
 }
 
+TEST(WriteWorkingText, WritesAnyValuesAndTheEnginesDiagonalsAlike) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<double> values; // n by n, row by row
+        const char* text;
+    } cases[] = {
+        {{0, 2.5, -0.0, 0}, "0     2.5     \r\n-0     0     \r\n"},
+        {{inf, 0, 0, 0, 1e300, 0, 0, 0, -inf},
+         "inf     0     0     \r\n0     1e+300     0     \r\n0     0     -inf     \r\n"},
+        {{0, 0, 0, 0}, "0     0     \r\n0     0     \r\n"},
+    };
+    for (const auto& c : cases) {
+        const auto n = static_cast<std::int64_t>(std::sqrt(static_cast<double>(c.values.size())));
+        SquareArray values(n);
+        std::vector<double> diagonal;
+        for (std::int64_t i = 0; i < n * n; ++i) {
+            values.at(i / n, i % n) = c.values[static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(WriteWorkingText(values), c.text);
+        bool isDiagonal = true;
+        for (std::int64_t i = 0; i < n * n; ++i) {
+            isDiagonal = isDiagonal && (i / n == i % n || values.at(i / n, i % n) == 0.0);
+        }
+        if (isDiagonal) {
+            for (std::int64_t i = 0; i < n; ++i) {
+                diagonal.push_back(values.at(i, i));
+            }
+            std::string text;
+            AppendDiagonalWorkingText(text, diagonal);
+            EXPECT_EQ(text, c.text);
+        }
+    }
+}
+
 TEST(WriteResultText, RoundsWithTheMaskAndEndsEveryValueWithThreeSpaces) {
     SquareArray values(2);
     values.at(0, 0) = 29.4849;
@@ -29,9 +65,10 @@ TEST(WriteResultText, RoundsWithTheMaskAndEndsEveryValueWithThreeSpaces) {
                                                                 "-1234.5679   14.4014   \r\n");
 }
 
-TEST(RenderResult, ShowsTheRoundedValuesReadBack) {
+TEST(RenderResult, ShowsTheRoundedValuesReadBackAndWhatFollows) {
     EXPECT_EQ(RenderResult("1,234.5000   -0.2500   \r\n0.0000   1.0000   \r\n", 2),
               "1234.50   -0.25\r\n   0.00    1.00\r\n");
+    EXPECT_EQ(RenderResult("4.0000   \r\n", 1, "\r\nWarning"), "4\r\n\r\nWarning");
 }
 
 TEST(IsVeryLarge, LooksAtTheSignedValueAboveNineNines) {

@@ -113,9 +113,10 @@ private:
 [[nodiscard]] std::optional<std::int64_t> ReadDimension(std::string_view dimText);
 
 // Checks the request in a fixed order and either refuses it with the first failed check's
-// message or converts. Keeps nothing between calls and never touches a window, so any number of
-// calls may run at once on different threads (a request they only read may be shared), and what
-// one returns or throws may be used and destroyed on any thread.
+// message or converts. Never touches a window. Each thread keeps the memory of its working texts
+// for its next call, and nothing else: no call sees what another did. So any number of calls may
+// run at once on different threads (sharing a request they only read), and what one returns or
+// throws may be used and destroyed on any thread.
 // A text that cannot be read (for instance a word where a number should be) raises
 // UnreadableInput, a MatrixError with the library's text that also says which text it was; no
 // outcome is produced then.
