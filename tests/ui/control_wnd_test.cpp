@@ -424,6 +424,39 @@ private slots:
         QCOMPARE(w->covFld->toPlainText(), result);
     }
 
+    void tablesAsPapersAndProgramsPrintThemConvert_data() {
+        QTest::addColumn<QString>("corr");
+        QTest::addColumn<QString>("sd");
+        const QString spss = QStringLiteral(
+            "Correlations\n\t\tAnxiety\tDepression\tStress\n"
+            "Anxiety\tPearson Correlation\t1\t.450**\t-.320**\n\tSig. (2-tailed)\t\t.000\t.000\n"
+            "\tN\t120\t120\t120\nDepression\tPearson Correlation\t.450**\t1\t.510**\n"
+            "\tSig. (2-tailed)\t.000\t\t.000\n\tN\t120\t120\t120\n"
+            "Stress\tPearson Correlation\t-.320**\t.510**\t1\n\tSig. (2-tailed)\t.000\t.000\t\n"
+            "\tN\t120\t120\t120\n**. Correlation is significant at the 0.01 level (2-tailed).");
+        // A paper's table 1, pasted whole into both boxes.
+        const QString paper = QStringLiteral("Variable\tM\tSD\t1\t2\t3\n1. Anxiety\t12.1\t2.00\t—\n"
+                                             "2. Depression\t8.4\t3.00\t.45**\t—\n"
+                                             "3. Stress\t20.9\t4.00\t−.32**\t.51**\t—");
+        QTest::newRow("statistics output") << spss << "2\n3\n4";
+        QTest::newRow("descriptive table in both boxes") << paper << paper;
+        QTest::newRow("csv with quoted names")
+            << "\"\",\"A\",\"B\",\"C\"\n\"A\",1,0.45,-0.32\n\"B\",0.45,1,0.51\n\"C\",-0.32,0.51,1"
+            << "2;3;4";
+    }
+
+    void tablesAsPapersAndProgramsPrintThemConvert() {
+        QFETCH(QString, corr);
+        QFETCH(QString, sd);
+        Fill("3", corr, "old", sd);
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->covFld->toPlainText(),
+                 QStringLiteral(
+                     " 4.00    2.70   -2.56\n 2.70    9.00    6.12\n-2.56    6.12   16.00\n\n"));
+    }
+
     void unreadableTextIsReportedWithItsBoxAndChangesNothing_data() {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("corr");
@@ -446,6 +479,13 @@ private slots:
              "Standard deviations, row 2, value 1: \"SD\" is not a number.", "sdFld"},
             {"covariance", 2, "kept", "4 x\n3 9", "",
              "Covariance matrix, row 1, value 2: \"x\" is not a number.", "covFld"},
+            {"both decimal marks", 1, "1 0.5\n0.5 1", "kept", "1.5\n2,5",
+             "Standard deviations, the text writes numbers two ways: \"1.5\" with a decimal point "
+             "and \"2,5\" with a decimal comma. Write every number the same way.",
+             "sdFld"},
+            {"a header of another count", 1, "a b c\na 1 .5\nb .5 1", "kept", "1\n2",
+             "Correlation matrix, the header names 3 variables, but the rows hold 2 values.",
+             "corrFld"},
         };
         for (const auto& row : rows) {
             QTest::newRow(row.name)
