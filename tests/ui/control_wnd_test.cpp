@@ -452,9 +452,9 @@ private slots:
         MessageCatcher catcher;
         w->CalcBtn->click();
         QCOMPARE(catcher.texts, QStringList());
-        QCOMPARE(w->covFld->toPlainText(),
-                 QStringLiteral(
-                     " 4.00    2.70   -2.56\n 2.70    9.00    6.12\n-2.56    6.12   16.00\n\n"));
+        QCOMPARE(
+            w->covFld->toPlainText(),
+            QStringLiteral(" 4.00   2.70   -2.56\n 2.70   9.00    6.12\n-2.56   6.12   16.00\n\n"));
     }
 
     void unreadableTextIsReportedWithItsBoxAndChangesNothing_data() {
