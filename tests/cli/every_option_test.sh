@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual page and the bash completion know every subcommand and option that zenthra-cli's
-# help names, and every value --format and --decimal-mark take.
+# help names, and every value --format and --decimal-mark take; completion offers a subcommand's
+# own options only.
 #   every_option_test.sh ZENTHRA_CLI MANUAL_PAGE COMPLETION_SCRIPT
 set -euo pipefail
 cli=$1 manual=$2 completion=$3
@@ -39,5 +40,13 @@ for subcommand in corr2cov cov2corr; do
         fail "completion of $subcommand $option does not offer $value"
     done
   done < <(sed -n 's/^ *\(--[a-z-]*\) [A-Z]*:{\([a-z,]*\)}.*/\1 \2/p' <<< "$section")
+done
+# Completion picks the subcommand's own options, and values by what was typed of them.
+for case in "corr2cov cov2corr|c" "--sd-out|cov2corr --s" "--sd|corr2cov --corr a.txt --s" \
+    "tsv|cov2corr --format ts" "comma|corr2cov --decimal-mark c"; do
+  expected=${case%%|*}
+  read -r -a typed <<< "${case#*|}"
+  got=$(offered zenthra-cli "${typed[@]}")
+  [ "$got" = " $expected " ] || fail "completion of '${typed[*]}': '$got', expected '$expected'"
 done
 echo "every option test: passed"
