@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zenthra {
 namespace {
@@ -38,7 +39,9 @@ TEST(DefaultNumberText, WritesTheShortestExactForm) {
 TEST(DefaultNumberText, ReadsBackToTheSameDouble) {
     for (const double value : {0.1, 1.0 / 3.0, 4.690, 1e-310, 123456789.123456789, -7.25e-12,
                                std::numeric_limits<double>::max()}) {
-        EXPECT_EQ(ParseNumber(DefaultNumberText(value)), value) << DefaultNumberText(value);
+        const std::string text = DefaultNumberText(value);
+        EXPECT_EQ(ParseNumber(text), value) << text;
+        EXPECT_EQ(ReadMatrixText(text).values, std::vector<double>{value}) << text;
     }
 }
 
