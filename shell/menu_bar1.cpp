@@ -93,7 +93,7 @@ MenuBar1::~MenuBar1() = default;
 void MenuBar1::Untitled0() {
     AddMenu("FileMenu", "&File");
     AddItem("FileMenu", "FileQuit", Kind::Quit, "E&xit", "");
-    AddItem("FileMenu", "AboutItem", Kind::Preferences, "About Zenthra", "");
+    AddItem("FileMenu", "AboutItem", Kind::About, "About Zenthra", "");
 }
 
 void MenuBar1::Untitled1() {
@@ -146,7 +146,7 @@ void MenuBar1::AddItem(const char* menuName, const char* name, Kind kind, const 
     }
     if (kind == Kind::Quit) {
         item->setMenuRole(QAction::QuitRole);
-    } else if (kind == Kind::Preferences) {
+    } else if (kind == Kind::About) {
         item->setMenuRole(QAction::AboutRole); // macOS puts it in the application menu
     } else {
         item->setMenuRole(QAction::NoRole); // macOS must not move "About Zenthra"-like captions
@@ -215,5 +215,5 @@ bool MenuBar1::Dispatch(const QString& itemName) const {
         QApplication::exit(0);
         return true;
     }
-    return false; // a plain or preferences item that nothing handles does nothing
+    return false; // a plain or About item that nothing handles does nothing
 }

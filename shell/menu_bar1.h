@@ -36,7 +36,7 @@ protected:
 // quit item quits with exit code 0, the others do nothing).
 class MenuBar1 {
 public:
-    enum class Kind { Menu, Plain, Separator, Quit, Preferences };
+    enum class Kind { Menu, Plain, Separator, Quit, About };
 
     // The one instance, built on the first call (an application object must exist).
     static MenuBar1* instance();

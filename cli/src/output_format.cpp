@@ -20,7 +20,7 @@ char Separator(Format format) {
 
 // A cell as the format needs it: csv quotes a cell that holds its separator, a quote or a line
 // end; tsv cannot hold a tab or a line end in a cell, so those become spaces.
-std::string Cell(std::string_view text, Format format) {
+std::string CellText(std::string_view text, Format format) {
     std::string cell(text);
     if (format == Format::Csv) {
         if (cell.find_first_of(",\"\r\n") != std::string::npos) {
@@ -101,13 +101,13 @@ std::string MatrixOutput(std::string_view shown, const std::vector<std::string>&
     if (labelled) {
         for (const std::string& label : labels) {
             out += separator;
-            out += Cell(label, format);
+            out += CellText(label, format);
         }
         out += '\n';
     }
     for (std::size_t row = 0; row < matrix.rows; ++row) {
         if (labelled) {
-            out += Cell(labels[row], format);
+            out += CellText(labels[row], format);
             out += separator;
         }
         for (std::size_t column = 0; column < matrix.columns; ++column) {
@@ -138,7 +138,7 @@ std::string DeviationsOutput(const std::vector<double>& deviations,
     std::string out = labelled ? std::string(1, Separator(format)) + "sd\n" : "sd\n";
     for (std::size_t i = 0; i < deviations.size(); ++i) {
         if (labelled) {
-            out += Cell(labels[i], format);
+            out += CellText(labels[i], format);
             out += Separator(format);
         }
         AppendWithMask(out, deviations[i], NumberMask::Correlation); // four decimals, no grouping

@@ -154,11 +154,30 @@ bool HeaderOfNames(const Grid& grid) {
 // Whether the matrix library's own reading is the whole story: nothing in the text that another
 // form or another decimal mark would read differently.
 bool PlainWillDo(std::string_view text, const TableOptions& options) {
-    if (options.csv || text.find_first_of(",;\"|'") != std::string_view::npos) {
+    if (options.csv) {
         return false;
     }
+    // One pass over the text (it may be a large matrix), looking for what another form or another
+    // decimal mark would read differently.
     const bool pointReading = options.systemMark == DecimalMark::Point;
-    return pointReading || text.find('.') == std::string_view::npos;
+    for (const char c : text) {
+        switch (c) {
+        case ',':
+        case ';':
+        case '"':
+        case '|':
+        case '\'':
+            return false;
+        case '.':
+            if (!pointReading) {
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace

@@ -35,8 +35,8 @@ QString KindName(Kind kind) {
         return QStringLiteral("separator");
     case Kind::Quit:
         return QStringLiteral("quit");
-    case Kind::Preferences:
-        return QStringLiteral("preferences");
+    case Kind::About:
+        return QStringLiteral("about");
     }
     return {};
 }
@@ -108,20 +108,13 @@ private slots:
 
     void treeHoldsEveryMenuAndItemInOrder() {
         const QStringList expected = {
-            "FileMenu|menu|&File|",
-            "FileQuit|quit|E&xit|",
-            "AboutItem|preferences|About Zenthra|",
-            "EditMenu|menu|&Edit|",
-            "EditUndo|plain|&Undo|Ctrl+Z",
-            "UntitledMenu1|separator||",
-            "EditCut|plain|Cu&t|Ctrl+X",
-            "EditCopy|plain|&Copy|Ctrl+C",
-            "EditPaste|plain|&Paste|Ctrl+V",
-            "EditClear|plain|&Delete|",
-            "UntitledMenu0|separator||",
-            "EditSelectAll|plain|Select &All|Ctrl+A",
-            "InfoMenu|menu|&Window|",
-            "ControlItem|plain|Control|",
+            "FileMenu|menu|&File|",           "FileQuit|quit|E&xit|",
+            "AboutItem|about|About Zenthra|", "EditMenu|menu|&Edit|",
+            "EditUndo|plain|&Undo|Ctrl+Z",    "UntitledMenu1|separator||",
+            "EditCut|plain|Cu&t|Ctrl+X",      "EditCopy|plain|&Copy|Ctrl+C",
+            "EditPaste|plain|&Paste|Ctrl+V",  "EditClear|plain|&Delete|",
+            "UntitledMenu0|separator||",      "EditSelectAll|plain|Select &All|Ctrl+A",
+            "InfoMenu|menu|&Window|",         "ControlItem|plain|Control|",
             "InfoItem|plain|Info|",
         };
         QCOMPARE(Tree(MenuBar1::instance()->menus()), expected);

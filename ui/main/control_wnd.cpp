@@ -109,7 +109,9 @@ void ControlWnd::BuildControls(QWidget* content) {
 
     scratchFld = new DataBox(content, "scratchFld", {-12, 665, 30, 10},
                              {.tabTypesTab = false, .horizontalScroll = true});
-    scratchFld->setVisible(false); // the engine's work area; never seen
+    // Never seen and never written: it keeps the layout's place of a working box, and the engine
+    // keeps its working text itself.
+    scratchFld->setVisible(false);
     scratchFld->setFocusPolicy(Qt::NoFocus);
 
     Canvas4 = MakeCanvas(content, "Canvas4", {20, 313, 15, 102});
