@@ -87,6 +87,32 @@ void CovToCorr(benchmark::State& state) {
 }
 BENCHMARK(CovToCorr)->Arg(3)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The same request as a German spreadsheet copies it (tabs, decimal commas), and as a statistics
+// program's output block: the table reader's forms instead of the plain matrix text.
+void CorrToCovTable(benchmark::State& state) {
+    ConversionRequest request = CorrToCovRequest(100);
+    std::string spreadsheet;
+    for (const char c : request.corrText) {
+        spreadsheet += c == '.' ? ',' : c == ' ' ? '\t' : c;
+    }
+    if (state.range(0) == 0) {
+        request.corrText = spreadsheet;
+    } else {
+        std::string block = "Correlations\r\n";
+        std::size_t start = 0;
+        for (int row = 0; row < 100; ++row) {
+            const std::size_t end = request.corrText.find("\r\n", start);
+            block += "V" + std::to_string(row) + "\tPearson Correlation\t" +
+                     request.corrText.substr(start, end - start) + "\r\n\tSig. (2-tailed)\t" +
+                     std::string(99, '\t') + ".000\r\n\tN\t200\r\n";
+            start = end + 2;
+        }
+        request.corrText = block;
+    }
+    Convert(state, request);
+}
+BENCHMARK(CorrToCovTable)->Arg(0)->Arg(1)->ArgName("block")->Unit(benchmark::kMicrosecond);
+
 void ReadMatrix100(benchmark::State& state) {
     const std::string text = CorrelationText(100);
     for (auto _ : state) {
