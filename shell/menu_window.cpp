@@ -55,11 +55,14 @@ void MenuWindow::InstallMenuBar() {
     bar->setNativeMenuBar(false); // stays in the window, as on Windows
     MenuBar1::instance()->InstallIn(bar);
     window_->setMenuBar(bar);
-#ifndef Q_OS_WIN
-    auto* look = new ChosenMenuShown(QStyleFactory::create(QApplication::style()->name()));
-    look->setParent(bar); // a widget does not own its style
-    bar->setStyle(look);
-#endif
+    // Windows' own styles draw the menu the keyboard chose; others (Fusion, on Linux and off
+    // screen) are helped to.
+    const QString styleName = QApplication::style()->name();
+    if (styleName != QLatin1String("windows") && styleName != QLatin1String("windowsvista")) {
+        auto* look = new ChosenMenuShown(QStyleFactory::create(styleName));
+        look->setParent(bar); // a widget does not own its style
+        bar->setStyle(look);
+    }
     // F10 opens the menu bar, as on Windows and most Linux desktops. Qt's menu bar has no such
     // key (a lone Alt it has where the style asks for it, as Windows' does).
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window_);

@@ -32,12 +32,19 @@ Pool::~Pool() {
     poolEnded = true;
 }
 
-// The thread's pool, made on first use; nothing once it has ended.
+// The thread's pool, made on first use; nothing once it has ended. On Windows none: there the
+// runtime's thread-local storage may be let go before the last matrix of a thread or of the
+// program ends (seen with MinGW-w64 under Wine), and the kept memory saves page faults only where
+// glibc's allocator would give the memory back to the system at every call.
 Pool* ThreadPool() {
+#ifdef _WIN32
+    return nullptr;
+#else
     if (livePool == nullptr && !poolEnded) {
         thread_local Pool pool;
     }
     return livePool;
+#endif
 }
 
 } // namespace
@@ -71,7 +78,11 @@ std::vector<double> TakeValues(std::size_t capacity) {
 
 void ReturnValues(std::vector<double>&& values) noexcept {
     LetGoIfLarge(values);
+#ifdef _WIN32
+    Pool* pool = nullptr; // see ThreadPool
+#else
     Pool* pool = livePool; // never makes a pool: a thread that only ends matrices keeps nothing
+#endif
     if (values.capacity() == 0 || pool == nullptr) {
         return;
     }

@@ -381,8 +381,10 @@ TEST_F(CliTest, DecimalCommasAreReadAsMeantAndAnEitherWayNumberAsTheLocaleSaysWi
         std::string firstValue;
         bool noted;
     } rows[] = {
+#ifndef _WIN32 // Windows takes the user's settings, not these variables
         {"en_US.UTF-8", {}, "2043.9441", false},
         {"de_DE.UTF-8", {}, "2043944100", true},
+#endif
         {"de_DE.UTF-8", {"--decimal-mark", "point"}, "2043.9441", false},
         {"C", {"--decimal-mark", "comma"}, "2043944100", false},
     };

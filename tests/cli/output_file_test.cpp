@@ -91,7 +91,9 @@ TEST_F(OutputFile, KeepsHardLinksSharingTheFile) {
     ASSERT_TRUE(CreateHardLinkW(Wide(second).c_str(), Wide(first).c_str(), nullptr));
     WriteOutput(first, "new\n");
     EXPECT_EQ(ScratchFolder::Read(second), "new\n");
-    EXPECT_EQ(std::filesystem::hard_link_count(first), 2U);
+    // Still one file: writing the other name changes the first.
+    WriteOutput(second, "again\n");
+    EXPECT_EQ(ScratchFolder::Read(first), "again\n");
 }
 
 TEST_F(OutputFile, RefusesAReadOnlyFileAndLeavesItAsItWas) {
