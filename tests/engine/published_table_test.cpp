@@ -4,6 +4,7 @@
 #include <zenthra/engine.h>
 #include <zenthra/table.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct AcceptedCase {
     unsigned forms; // of the first input read through a printed form
     bool labelled;
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const AcceptedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Accepted : public testing::TestWithParam<AcceptedCase> {};
 
@@ -133,6 +139,11 @@ struct RefusedCase {
     const char* error; // part of the unreadable-text error, or empty for a refusal message
     const char* message;
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Refused : public testing::TestWithParam<RefusedCase> {};
 

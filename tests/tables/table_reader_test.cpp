@@ -4,6 +4,7 @@
 #include <zenthra/matrix_error.h>
 #include <zenthra/table.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct ReadCase {
     std::string markNote = {};          // the note, when the system's mark decided
     std::vector<std::string> rows = {}; // the rows' labels, when the table has them
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Reads : public testing::TestWithParam<ReadCase> {};
 
@@ -350,6 +356,11 @@ struct RefusedCase {
     TableOptions options;
     std::string message; // a part of the refusal's text
 };
+
+// Names the case in test output instead of its bytes.
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Refused : public testing::TestWithParam<RefusedCase> {};
 
