@@ -18,6 +18,7 @@ struct Pool {
     std::vector<std::vector<double>> buffers;
 };
 
+#ifndef _WIN32
 // Plain values with no destructor stay readable through the thread's whole end, after the pool's
 // own destructor has run: a matrix ended then finds no pool and frees its memory itself.
 thread_local Pool* livePool = nullptr;
@@ -31,6 +32,7 @@ Pool::~Pool() {
     livePool = nullptr;
     poolEnded = true;
 }
+#endif
 
 // The thread's pool, made on first use; nothing once it has ended. On Windows none: there the
 // runtime's thread-local storage may be let go before the last matrix of a thread or of the
