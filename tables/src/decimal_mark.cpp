@@ -8,18 +8,6 @@ namespace zenthra::tables {
 
 namespace {
 
-bool IsOrdinal(std::string_view cell) {
-    if (cell.size() < 2 || (cell.back() != '.' && cell.back() != ')')) {
-        return false;
-    }
-    for (std::size_t i = 0; i + 1 < cell.size(); ++i) {
-        if (cell[i] < '0' || cell[i] > '9') {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct Evidence {
     std::string point;  // the first number that only a decimal point reads
     std::string comma;  // the first that only a decimal comma reads

@@ -3,6 +3,7 @@
 // correlations. Read as a matrix, the means and deviations are set aside; read as a vector, the
 // deviations are the vector.
 #include "layout.h"
+#include "numbers.h"
 
 #include <array>
 #include <string_view>
@@ -11,22 +12,13 @@ namespace zenthra::tables {
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 constexpr std::array<std::string_view, 5> kMeans = {"m", "mean", "means", "mw", "moyenne"};
 constexpr std::array<std::string_view, 8> kDeviations = {
     "sd", "s.d.", "std. deviation", "std", "standard deviation", "stdabw", "ds", "\xC3\xA9t"};
 
 template <std::size_t N>
 bool Names(const std::string& name, const std::array<std::string_view, N>& words) {
-    const std::string lower = Lower(name);
+    const std::string lower = LowerAscii(name);
     for (const std::string_view word : words) {
         if (lower == word) {
             return true;

@@ -155,6 +155,20 @@ std::optional<double> PrintedNumber(std::string_view token, DecimalMark mark, un
     return value;
 }
 
+bool IsOrdinal(std::string_view token) {
+    return token.size() >= 2 && (token.back() == '.' || token.back() == ')') &&
+           token.find_first_not_of("0123456789") == token.size() - 1;
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
 bool IsDash(std::string_view token) {
     return token == "-" || token == kEnDash || token == kEmDash;
 }

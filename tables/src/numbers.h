@@ -33,6 +33,11 @@ enum class MarkEvidence {
 // The token without what PrintedNumber sets aside, for judging its mark.
 [[nodiscard]] std::string PrintedBody(std::string_view token);
 
+// A number that numbers a name: "1." or "12)" before "Anxiety".
+[[nodiscard]] bool IsOrdinal(std::string_view token);
+// The text with ASCII capitals made small, for matching row and column names.
+[[nodiscard]] std::string LowerAscii(std::string text);
+
 // A dash standing for a value left out: "-", "–", "—".
 [[nodiscard]] bool IsDash(std::string_view token);
 // Significance marks alone ("*", "**", "†"), printed apart from their number.

@@ -7,15 +7,6 @@ namespace zenthra::tables {
 
 namespace {
 
-bool IsOrdinal(const Token& token) {
-    const std::string& text = token.text;
-    if (token.kind != Token::Kind::Number || text.size() < 2 ||
-        (text.back() != '.' && text.back() != ')')) {
-        return false;
-    }
-    return text.find_first_not_of("0123456789") == text.size() - 1;
-}
-
 // Digits with points and commas that make no number ("2,5,1", "1.2.3"): a value mistyped, never
 // a name.
 bool LooksLikeANumber(const std::string& text) {
@@ -119,8 +110,8 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         }
         // The name: a number before a name numbers it ("1. Anxiety"), then names and the empty
         // cells among them.
-        if (i + 1 < tokens.size() && IsOrdinal(tokens[i]) &&
-            tokens[i + 1].kind == Token::Kind::Name) {
+        if (i + 1 < tokens.size() && tokens[i].kind == Token::Kind::Number &&
+            IsOrdinal(tokens[i].text) && tokens[i + 1].kind == Token::Kind::Name) {
             row.names.push_back(tokens[i++].text);
         }
         for (; i < tokens.size(); ++i) {

@@ -2,6 +2,7 @@
 // correlations, then rows of p-values (or significance) and case counts. The correlations are the
 // matrix; the other rows are set aside.
 #include "layout.h"
+#include "numbers.h"
 
 #include <algorithm>
 #include <array>
@@ -54,15 +55,6 @@ std::string WithoutComparison(std::string label) {
     return label;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // The length of the phrase that ends the label, or 0.
 template <std::size_t N>
 std::size_t EndingPhrase(const std::string& label, const std::array<std::string_view, N>& phrases) {
@@ -90,7 +82,7 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
     bool correlations = false;
     bool others = false;
     for (const Row& row : layout.rows) {
-        const std::string label = Lower(WithoutComparison(row.Label()));
+        const std::string label = LowerAscii(WithoutComparison(row.Label()));
         correlations = correlations || EndingPhrase(label, kCorrelationRows) > 1;
         others = others || EndingPhrase(label, kOtherRows) > 1;
     }
@@ -106,7 +98,7 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
             continue;
         }
         const std::string label = WithoutComparison(row.Label());
-        const std::string lower = Lower(label);
+        const std::string lower = LowerAscii(label);
         if (const std::size_t phrase = EndingPhrase(lower, kOtherRows); phrase > 0) {
             const std::string name = label.substr(label.size() - phrase);
             if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) {

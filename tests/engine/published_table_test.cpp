@@ -1,5 +1,7 @@
 // Correlation and covariance tables as papers and spreadsheets print them: each accepted form
 // converts to exactly what the plain matrix gives, and each near miss is refused.
+#include "request.h"
+
 #include <gtest/gtest.h>
 #include <zenthra/engine.h>
 #include <zenthra/table.h>
@@ -10,17 +12,6 @@
 
 namespace zenthra {
 namespace {
-
-ConversionRequest Request(std::int64_t which, std::string dim, std::string corr, std::string cov,
-                          std::string sd) {
-    ConversionRequest request;
-    request.which = which;
-    request.dimText = std::move(dim);
-    request.corrText = std::move(corr);
-    request.covText = std::move(cov);
-    request.sdText = std::move(sd);
-    return request;
-}
 
 const std::string kPlainCorr = "1 0.45 -0.32\n0.45 1 0.51\n-0.32 0.51 1\n";
 const std::string kPlainSd = "2\n3\n4\n";

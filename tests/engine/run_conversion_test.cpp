@@ -1,3 +1,5 @@
+#include "request.h"
+
 #include <gtest/gtest.h>
 #include <zenthra/engine.h>
 #include <zenthra/matrix.h>
@@ -10,17 +12,6 @@
 
 namespace zenthra {
 namespace {
-
-ConversionRequest Request(std::int64_t which, std::string dim, std::string corr, std::string cov,
-                          std::string sd) {
-    ConversionRequest request;
-    request.which = which;
-    request.dimText = std::move(dim);
-    request.corrText = std::move(corr);
-    request.covText = std::move(cov);
-    request.sdText = std::move(sd);
-    return request;
-}
 
 const std::string kCorr3 = "1 0.5 0.3\r\n0.5 1 0.2\r\n0.3 0.2 1\r\n";
 const std::string kSd3 = "1\r\n2\r\n3\r\n";
