@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace zenthra {
 
@@ -81,35 +82,18 @@ ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text
     return read;
 }
 
-// Reads one of the request's texts as the table it is expected to be (n by n, or n values),
-// saying which text it was when the library cannot, and noting the printed forms it met and
-// the labels it carried in `outcome`.
-Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n, TableKind kind,
-                 const std::string& text, ConversionOutcome& outcome) {
-    TableReading reading;
-    try {
-        reading = ReadTable(text, static_cast<std::size_t>(n), kind, OptionsFor(request, input));
-    } catch (const MatrixError& error) {
-        throw UnreadableInput(input, error);
+// Reads one of the request's texts, noting the printed forms it met and the labels it carried in
+// `outcome`.
+Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n,
+                 ConversionOutcome& outcome) {
+    InputMatrix read = ReadRequestInput(request, input, n);
+    if (read.reading) {
+        outcome.readings.push_back(std::move(*read.reading));
     }
-    if (reading.forms != 0 || !reading.markNote.empty()) {
-        outcome.readings.push_back(
-            {input, reading.forms, std::move(reading.setAside), std::move(reading.markNote)});
+    if (outcome.labels.empty()) {
+        outcome.labels = std::move(read.labels);
     }
-    const auto size = static_cast<std::size_t>(n);
-    // The header's names, unless it only numbers the columns ("1 2 3") beside the rows' names.
-    const bool numbered = std::all_of(
-        reading.columnLabels.begin(), reading.columnLabels.end(), [](const std::string& label) {
-            return !label.empty() && label.find_first_not_of("0123456789") == std::string::npos;
-        });
-    auto* first = numbered ? &reading.rowLabels : &reading.columnLabels;
-    auto* second = numbered ? &reading.columnLabels : &reading.rowLabels;
-    for (auto* labels : {first, second}) {
-        if (outcome.labels.empty() && kind != TableKind::Vector && labels->size() == size) {
-            outcome.labels = std::move(*labels);
-        }
-    }
-    return Matrix::Of(std::move(reading.matrix));
+    return Matrix::Of(std::move(read.matrix));
 }
 
 bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
@@ -121,21 +105,24 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
         return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
     }
     ConversionOutcome read;
-    const Matrix correlation = ReadInput(request, InputText::Correlation, n, TableKind::Correlation,
-                                         request.corrText, read);
+    const Matrix correlation = ReadInput(request, InputText::Correlation, n, read);
     if (!HasShape(correlation, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
     if (!HasCharacters(request.sdText, kMinDataCharacters)) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
     }
-    const Matrix deviations = ReadInput(request, InputText::StandardDeviations, n,
-                                        TableKind::Vector, request.sdText, read);
+    const Matrix deviations = ReadInput(request, InputText::StandardDeviations, n, read);
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
-    return Result(std::move(read), ResultBox::covFld,
-                  CorrelationToCovariance(correlation, deviations, n));
+    ConversionOutcome outcome = Result(std::move(read), ResultBox::covFld,
+                                       CorrelationToCovariance(correlation, deviations, n));
+    const auto size = static_cast<std::size_t>(n);
+    outcome.findings = CheckCorrelation(correlation.Values(), size, outcome.labels);
+    std::vector<Finding> more = CheckDeviations(deviations.Values().first(size), outcome.labels);
+    std::move(more.begin(), more.end(), std::back_inserter(outcome.findings));
+    return outcome;
 }
 
 ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
@@ -143,15 +130,53 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
         return Refuse(messages::kNoCovariance, FocusBox::covFld);
     }
     ConversionOutcome read;
-    const Matrix covariance =
-        ReadInput(request, InputText::Covariance, n, TableKind::Matrix, request.covText, read);
+    const Matrix covariance = ReadInput(request, InputText::Covariance, n, read);
     if (!HasShape(covariance, n, n)) {
         return Refuse(messages::kCovarianceShape, FocusBox::None);
     }
-    return Result(std::move(read), ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
+    ConversionOutcome outcome =
+        Result(std::move(read), ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
+    outcome.findings =
+        CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), outcome.labels);
+    return outcome;
 }
 
 } // namespace
+
+InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, std::int64_t n) {
+    const TableKind kind = input == InputText::Correlation  ? TableKind::Correlation
+                           : input == InputText::Covariance ? TableKind::Matrix
+                                                            : TableKind::Vector;
+    const std::string& text = input == InputText::Correlation  ? request.corrText
+                              : input == InputText::Covariance ? request.covText
+                                                               : request.sdText;
+    TableReading reading;
+    try {
+        reading = ReadTable(text, static_cast<std::size_t>(n), kind, OptionsFor(request, input));
+    } catch (const MatrixError& error) {
+        throw UnreadableInput(input, error);
+    }
+    InputMatrix read;
+    if (reading.forms != 0 || !reading.markNote.empty()) {
+        read.reading = InputReading{input, reading.forms, std::move(reading.setAside),
+                                    std::move(reading.markNote)};
+    }
+    const auto size = static_cast<std::size_t>(n);
+    // The header's names, unless it only numbers the columns ("1 2 3") beside the rows' names.
+    const bool numbered = std::all_of(
+        reading.columnLabels.begin(), reading.columnLabels.end(), [](const std::string& label) {
+            return !label.empty() && label.find_first_not_of("0123456789") == std::string::npos;
+        });
+    auto* first = numbered ? &reading.rowLabels : &reading.columnLabels;
+    auto* second = numbered ? &reading.columnLabels : &reading.rowLabels;
+    for (auto* labels : {first, second}) {
+        if (read.labels.empty() && kind != TableKind::Vector && labels->size() == size) {
+            read.labels = std::move(*labels);
+        }
+    }
+    read.matrix = std::move(reading.matrix);
+    return read;
+}
 
 TableOptions OptionsFor(const ConversionRequest& request, InputText input) {
     TableOptions options;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <zenthra/input_text.h>
 #include <zenthra/matrix_error.h>
 #include <zenthra/table.h>
+#include <zenthra/validity.h>
 
 #include <cstdint>
 #include <optional>
@@ -14,9 +16,6 @@ namespace zenthra {
 // Direction codes, as the window keeps them in Module1::which.
 inline constexpr std::int64_t kCorrToCov = 1;
 inline constexpr std::int64_t kCovToCorr = 2;
-
-// The texts of a request that are read as matrices.
-enum class InputText { Correlation, Covariance, StandardDeviations };
 
 // What Calculate is given: the direction and the boxes' texts exactly as they stand.
 struct ConversionRequest {
@@ -47,6 +46,18 @@ struct InputReading {
     std::string markNote; // "45.210 was read as 45210, as this system writes numbers."
 };
 
+// One of the request's texts read as a conversion reads it, for a caller that checks a matrix
+// without converting it: the values with the shape the text has (n by n, or n values, expected),
+// the variables' names when a matrix carried them as labels, and how it was read when that was
+// through a printed form. Throws UnreadableInput when the text cannot be read.
+struct InputMatrix {
+    MatrixText matrix;
+    std::vector<std::string> labels;
+    std::optional<InputReading> reading;
+};
+[[nodiscard]] InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input,
+                                           std::int64_t n);
+
 // The reader's options for one of the request's texts.
 [[nodiscard]] TableOptions OptionsFor(const ConversionRequest& request, InputText input);
 
@@ -63,6 +74,10 @@ struct ConversionOutcome {
     // line "Note: ..." under the result.
     std::vector<std::string> labels;
     std::vector<InputReading> readings;
+    // What the inputs' numbers say of the matrices they were given as (see CheckCorrelation):
+    // faults that make the result a number the person did not mean, and notes. Empty for a valid
+    // positive definite input. A window shows each as a line "Note: ..." under the result.
+    std::vector<Finding> findings;
 
     [[nodiscard]] bool refused() const noexcept { return !message.empty(); }
 };

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <zenthra/input_text.h>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zenthra {
+
+// Whether a matrix is what it claims to be. A conversion converts any square of numbers; these
+// checks say when the numbers cannot be the matrix they were given as (a diagonal of standard
+// deviations in a correlation matrix, p-values above the diagonal), and whether the matrix is one
+// that structural equation software accepts (positive definite).
+
+// Each kind of fault, with the first cell that shows it (row by row).
+enum class Fault {
+    NotFinite,           // nan or an infinity in any matrix
+    DiagonalNotOne,      // a correlation matrix's diagonal holds something else than 1
+    OutOfRange,          // a correlation below -1 or above 1
+    Asymmetric,          // (i, j) and (j, i) further apart than their printed decimals explain
+    NegativeDeviation,   // a standard deviation below 0
+    NegativeVariance,    // a covariance matrix's diagonal value below 0
+    ZeroDeviation,       // allowed: the variable is constant, its correlations are undefined
+    ZeroVariance,        // the same, for a covariance matrix's diagonal
+    NotPositiveDefinite, // only semidefinite or indefinite: allowed, but SEM software refuses it
+};
+
+enum class Definiteness {
+    PositiveDefinite, // every eigenvalue above 1e-12 of the largest (arithmetic noise)
+    Semidefinite,     // the smallest is 0 within that
+    Indefinite,       // the smallest is below 0
+};
+
+// The extreme eigenvalues of a symmetric matrix and what they make of it.
+struct Spectrum {
+    double smallest = 0.0;
+    double largest = 0.0;
+    Definiteness definiteness = Definiteness::PositiveDefinite;
+};
+
+struct Finding {
+    Fault fault = Fault::NotFinite;
+    InputText input = InputText::Correlation;
+    std::size_t row = 0; // from 0; for standard deviations, the variable
+    std::size_t column = 0;
+    double value = 0.0;
+    double mirror = 0.0;    // Asymmetric: the value at (column, row)
+    double tolerance = 0.0; // Asymmetric: how far apart the two may be
+    Spectrum spectrum;      // NotPositiveDefinite
+    // One sentence for a person, without the input's name: "row 2, column 2 holds 3, but a
+    // correlation matrix has 1 on its diagonal." Rows and columns are counted from 1, and named
+    // when the input had labels: "row 2 (Anxiety), column 2 (Anxiety)".
+    std::string text;
+
+    // A fault of the numbers themselves: the matrix cannot be what it was given as, so a result
+    // from it would hold numbers the person did not mean. The others are notes.
+    [[nodiscard]] bool Refuses() const noexcept;
+};
+
+// How far apart (i, j) and (j, i) may be and still be one value printed twice: one in the last
+// decimal place the values are printed with (the most decimals any value off the diagonal shows
+// in its shortest exact form: a table printed to two decimals may differ by 0.01, as two values
+// just either side of a rounding boundary do), but nothing for whole numbers; and at least 1e-12
+// of the largest value, arithmetic noise.
+[[nodiscard]] double SymmetryTolerance(std::span<const double> values, std::size_t n);
+
+// The checks of one input, n by n values row by row (n values for standard deviations), in the
+// order of the Fault list, each fault with its first offending cell. `labels` names the n
+// variables or is empty. The positive definiteness of a matrix is judged only when it is finite and
+// symmetric; of a correlation matrix, also only when its diagonal and range are right.
+[[nodiscard]] std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_t n,
+                                                    const std::vector<std::string>& labels = {});
+[[nodiscard]] std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t n,
+                                                   const std::vector<std::string>& labels = {});
+[[nodiscard]] std::vector<Finding> CheckDeviations(std::span<const double> values,
+                                                   const std::vector<std::string>& labels = {});
+
+// The extreme eigenvalues of a finite symmetric matrix (its lower triangle is used). With
+// `onlyDefiniteness`, a positive definite matrix may be judged by a Cholesky factorisation alone:
+// then smallest and largest are 0 and only `definiteness` holds.
+[[nodiscard]] Spectrum SpectrumOf(std::span<const double> values, std::size_t n,
+                                  bool onlyDefiniteness = false);
+
+// The eigenvalues of a finite symmetric matrix, largest first.
+[[nodiscard]] std::vector<double> Eigenvalues(std::span<const double> values, std::size_t n);
+
+// A number as the findings show it: the shortest text that reads back as the same value.
+[[nodiscard]] std::string ShownValue(double value);
+// An eigenvalue or a ratio, to three significant digits: "-0.0121", "2.31e-09".
+[[nodiscard]] std::string ShownApproximately(double value);
+
+// The nearest correlation matrix in the Frobenius norm: alternating projections onto the
+// positive semidefinite matrices and the matrices with 1 on the diagonal, with Dykstra's
+// correction (Higham 2002).
+struct NearestOptions {
+    // Without it, as R's Matrix::nearPD(x, corr = TRUE) with its default tolerances: while
+    // iterating, eigenvalues at or below 1e-6 of the largest are set to 0; at the end, any below
+    // 1e-8 of the largest are raised to that and the diagonal made 1 again, which makes the result
+    // positive definite. With it, every eigenvalue is kept at least this (0 <= E < 1).
+    std::optional<double> minEigenvalue;
+    int maxIterations = 100;
+    double convergenceTolerance = 1e-7; // relative change in the infinity norm
+};
+
+struct NearestResult {
+    std::vector<double> values; // n by n, row by row, exactly symmetric with 1 on the diagonal
+    bool converged = false;
+    int iterations = 0;
+    double largestChange = 0.0; // of any value, against the input
+    double smallestEigenvalue = 0.0;
+};
+
+// `values` must be finite; an asymmetric matrix is replaced by its symmetric part first. Throws
+// std::invalid_argument when no eigenvalue is above 0 (nothing positive definite is near). A
+// result that did not converge within the iterations holds no values.
+[[nodiscard]] NearestResult NearestCorrelation(std::span<const double> values, std::size_t n,
+                                               const NearestOptions& options = {});
+
+} // namespace zenthra

@@ -1,0 +1,256 @@
+// The validity checks: what is wrong with a matrix, named by its first cell, and what converts
+// unchanged.
+#include "request.h"
+
+#include <gtest/gtest.h>
+#include <zenthra/engine.h>
+#include <zenthra/reader.h>
+#include <zenthra/validity.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zenthra {
+namespace {
+
+std::vector<double> Values(const std::string& text) {
+    return ReadMatrixText(text).values;
+}
+
+std::size_t SizeOf(const std::string& text) {
+    return ReadMatrixText(text).rows;
+}
+
+struct Case {
+    const char* name;
+    const char* matrix;
+    std::vector<Fault> faults; // in the order the checks report them
+    std::size_t row = 0;       // of the first fault
+    std::size_t column = 0;
+    const char* text = ""; // of the first fault, when given
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<Fault> FaultsOf(const std::vector<Finding>& findings) {
+    std::vector<Fault> faults;
+    for (const Finding& finding : findings) {
+        faults.push_back(finding.fault);
+    }
+    return faults;
+}
+
+void Expect(const Case& c, const std::vector<Finding>& findings) {
+    ASSERT_EQ(FaultsOf(findings), c.faults);
+    if (!findings.empty()) {
+        EXPECT_EQ(findings[0].row, c.row);
+        EXPECT_EQ(findings[0].column, c.column);
+        if (*c.text != '\0') {
+            EXPECT_EQ(findings[0].text, c.text);
+        }
+    }
+}
+
+class CorrelationCheck : public testing::TestWithParam<Case> {};
+
+TEST_P(CorrelationCheck, FindsEachFaultAtItsFirstCell) {
+    const Case& c = GetParam();
+    Expect(c, CheckCorrelation(Values(c.matrix), SizeOf(c.matrix)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CorrelationCheck,
+    testing::Values(
+        Case{"valid", "1 .45 .32\n.45 1 .51\n.32 .51 1", {}},
+        Case{"standard deviations on the diagonal",
+             "2.00 .30 .50\n.30 3.00 .40\n.50 .40 4.00",
+             {Fault::DiagonalNotOne},
+             0,
+             0,
+             "row 1, column 1 holds 2, but a correlation matrix has 1 on its diagonal."},
+        Case{"a correlation of 1.3",
+             "1 .2 .3\n.2 1 1.3\n.3 1.3 1",
+             {Fault::OutOfRange},
+             1,
+             2,
+             "row 2, column 3 holds 1.3, but a correlation lies between -1 and 1."},
+        Case{"covariances below, correlations above",
+             "1 .30 .50\n2.40 1 .40\n5.10 3.20 1",
+             {Fault::OutOfRange, Fault::Asymmetric},
+             1,
+             0},
+        Case{"correlations below, p-values above",
+             "1 .001 .032\n.45 1 .210\n.32 .51 1",
+             {Fault::Asymmetric},
+             0,
+             1,
+             "row 1, column 2 holds 0.001, but row 2, column 1 holds 0.45: the matrix is not "
+             "symmetric (they differ by more than 0.001, more than the decimals they "
+             "are printed with can explain)."},
+        Case{"one group below, another above",
+             "1 .52 .41\n.45 1 .33\n.32 .51 1",
+             {Fault::Asymmetric},
+             0,
+             1},
+        Case{"one apart in the last printed decimal", "1 .31 .50\n.30 1 .40\n.50 .40 1", {}},
+        Case{"two apart in the last printed decimal",
+             "1 .32 .50\n.30 1 .40\n.50 .40 1",
+             {Fault::Asymmetric},
+             0,
+             1},
+        Case{"a program's own rounding noise",
+             "0.9999999999999998 0.30000000000000004\n0.3 1.0000000000000002",
+             {}},
+        Case{"nan",
+             "1 nan\nnan 1",
+             {Fault::NotFinite},
+             0,
+             1,
+             "row 1, column 2 holds nan, but a matrix needs a finite number in every cell."},
+        Case{"inf on the diagonal", "inf .5\n.5 1", {Fault::NotFinite}, 0, 0},
+        Case{"indefinite",
+             "1 .9 .1\n.9 1 .9\n.1 .9 1",
+             {Fault::NotPositiveDefinite},
+             0,
+             0,
+             "not positive definite (smallest eigenvalue -0.224); structural equation "
+             "software will refuse it."},
+        Case{"semidefinite",
+             "1 1\n1 1",
+             {Fault::NotPositiveDefinite},
+             0,
+             0,
+             "only positive semidefinite (smallest eigenvalue about 0); structural equation "
+             "software will refuse it."},
+        Case{"a perfect negative correlation", "1 -1\n-1 1", {Fault::NotPositiveDefinite}}));
+
+class CovarianceCheck : public testing::TestWithParam<Case> {};
+
+TEST_P(CovarianceCheck, FindsEachFaultAtItsFirstCell) {
+    const Case& c = GetParam();
+    Expect(c, CheckCovariance(Values(c.matrix), SizeOf(c.matrix)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CovarianceCheck,
+    testing::Values(
+        Case{"valid",
+             "29.4849 19.4475 14.4014\n19.4475 14.2129 10.6729\n14.4014 10.6729 8.8804",
+             {}},
+        Case{"a negative variance",
+             "4 1\n1 -9",
+             {Fault::NegativeVariance},
+             1,
+             1,
+             "row 2, column 2 holds -9, but a variance cannot be negative."},
+        Case{"a variance of zero",
+             "4 0\n0 0",
+             {Fault::ZeroVariance, Fault::NotPositiveDefinite},
+             1,
+             1,
+             "row 2, column 2 holds 0: variable 2 has no variance, so its correlations are "
+             "undefined."},
+        Case{"not symmetric", "4 2\n1 9", {Fault::Asymmetric}, 0, 1},
+        Case{"large values printed to one decimal, one apart", "1234.5 1000.1\n1000.2 2000.0", {}},
+        Case{"indefinite", "4 12\n12 9", {Fault::NotPositiveDefinite}}));
+
+TEST(DeviationsCheck, FindsNegativeZeroAndNonFiniteDeviations) {
+    EXPECT_TRUE(CheckDeviations(std::vector<double>{5.43, 3.77, 2.98}).empty());
+    const std::vector<Finding> findings =
+        CheckDeviations(std::vector<double>{2, -1.5, 0, NAN}, {"A", "B", "C", "D"});
+    ASSERT_EQ(FaultsOf(findings), (std::vector<Fault>{Fault::NotFinite, Fault::NegativeDeviation,
+                                                      Fault::ZeroDeviation}));
+    EXPECT_EQ(findings[0].row, 3u);
+    EXPECT_EQ(findings[1].text,
+              "standard deviation 2 (B) is -1.5, but a standard deviation cannot be negative.");
+    EXPECT_EQ(findings[2].text, "standard deviation 3 (C) is 0: variable 3 (C) is constant, so "
+                                "its correlations are undefined.");
+    EXPECT_FALSE(findings[2].Refuses());
+}
+
+TEST(Findings, NameTheCellsByTheirLabels) {
+    const std::vector<Finding> findings =
+        CheckCorrelation(Values("1 .5\n.5 3"), 2, {"Anxiety", "Stress"});
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].text, "row 2 (Stress), column 2 (Stress) holds 3, but a correlation "
+                                "matrix has 1 on its diagonal.");
+}
+
+Finding FindingOf(Fault fault) {
+    Finding finding;
+    finding.fault = fault;
+    return finding;
+}
+
+TEST(Findings, RefuseOnlyNumbersThatCannotBeTheMatrix) {
+    for (const Fault fault :
+         {Fault::NotFinite, Fault::DiagonalNotOne, Fault::OutOfRange, Fault::Asymmetric,
+          Fault::NegativeDeviation, Fault::NegativeVariance}) {
+        EXPECT_TRUE(FindingOf(fault).Refuses()) << static_cast<int>(fault);
+    }
+    for (const Fault fault :
+         {Fault::ZeroDeviation, Fault::ZeroVariance, Fault::NotPositiveDefinite}) {
+        EXPECT_FALSE(FindingOf(fault).Refuses()) << static_cast<int>(fault);
+    }
+}
+
+TEST(Spectrum, GivesTheExtremeEigenvaluesAndTheDefiniteness) {
+    const Spectrum spectrum = SpectrumOf(Values("2 1\n1 2"), 2);
+    EXPECT_NEAR(spectrum.smallest, 1.0, 1e-14);
+    EXPECT_NEAR(spectrum.largest, 3.0, 1e-14);
+    EXPECT_EQ(spectrum.definiteness, Definiteness::PositiveDefinite);
+    EXPECT_EQ(SpectrumOf(Values("1 2\n2 1"), 2).definiteness, Definiteness::Indefinite);
+    EXPECT_EQ(SpectrumOf(Values("1 1\n1 1"), 2, true).definiteness, Definiteness::Semidefinite);
+}
+
+TEST(ConversionFindings, ConvertAsBeforeAndSayWhatIsWrong) {
+    // The diagonal of standard deviations scales each variance: 4 x 2 x 4 = 64 where 16 was meant.
+    const ConversionOutcome outcome = RunConversion(
+        Request(kCorrToCov, "3", "2.00 .30 .50\n.30 3.00 .40\n.50 .40 4.00", "", "4\n4\n4"));
+    ASSERT_FALSE(outcome.refused());
+    EXPECT_NE(outcome.resultText.find("32.0"), std::string::npos) << outcome.resultText;
+    ASSERT_EQ(FaultsOf(outcome.findings), std::vector<Fault>{Fault::DiagonalNotOne});
+    EXPECT_EQ(outcome.findings[0].input, InputText::Correlation);
+
+    const ConversionOutcome deviations =
+        RunConversion(Request(kCorrToCov, "2", "1 .5\n.5 1", "", "2\n-3"));
+    ASSERT_EQ(FaultsOf(deviations.findings), std::vector<Fault>{Fault::NegativeDeviation});
+    EXPECT_EQ(deviations.findings[0].input, InputText::StandardDeviations);
+
+    const ConversionOutcome covariance =
+        RunConversion(Request(kCovToCorr, "2", "", "4 2\n1 9", ""));
+    ASSERT_EQ(FaultsOf(covariance.findings), std::vector<Fault>{Fault::Asymmetric});
+    EXPECT_EQ(covariance.findings[0].input, InputText::Covariance);
+}
+
+TEST(ConversionFindings, NameCellsByTheLabelsTheInputCarried) {
+    const ConversionOutcome outcome = RunConversion(
+        Request(kCovToCorr, "2", "", "\tAnxiety\tStress\nAnxiety\t4\t2\nStress\t2\t-1", ""));
+    ASSERT_EQ(outcome.findings.size(), 1u);
+    EXPECT_EQ(outcome.findings[0].text, "row 2 (Stress), column 2 (Stress) holds -1, but a "
+                                        "variance cannot be negative.");
+}
+
+TEST(ConversionFindings, NoneForValidInput) {
+    for (const ConversionRequest& request :
+         {Request(kCorrToCov, "3", "1 .95 .89\n.95 1 .95\n.89 .95 1", "", "5.43\n3.77\n2.98"),
+          Request(kCovToCorr, "3", "",
+                  "29.4849 19.4475 14.4014\n19.4475 14.2129 10.6729\n14.4014 10.6729 8.8804",
+                  "")}) {
+        EXPECT_TRUE(RunConversion(request).findings.empty());
+    }
+}
+
+TEST(ConversionFindings, NoteASingularMatrix) {
+    // The third variable of the help's first example is a combination of the other two.
+    const ConversionOutcome outcome = RunConversion(
+        Request(kCovToCorr, "3", "", "1.00 0.30 0.65\n0.30 2.00 1.15\n0.65 1.15 0.90", ""));
+    ASSERT_EQ(FaultsOf(outcome.findings), std::vector<Fault>{Fault::NotPositiveDefinite});
+    EXPECT_EQ(outcome.findings[0].spectrum.definiteness, Definiteness::Semidefinite);
+}
+
+} // namespace
+} // namespace zenthra
