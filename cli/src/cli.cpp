@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "command.h"
 #include "file_identity.h"
 #include "input_file.h"
 #include "output_file.h"
@@ -16,6 +17,7 @@
 #include <zenthra/version.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -25,8 +27,6 @@
 namespace zenthra::cli {
 
 namespace {
-
-constexpr const char* kProgram = "zenthra-cli";
 
 constexpr const char* kFooter =
     R"(Matrix files hold one row per line, values separated by spaces, tabs, commas or semicolons.
@@ -56,6 +56,11 @@ naming both. Two rows are a triangle only without a diagonal of 1 (three variabl
 matrix in full), a correlation triangle must have 1 on its diagonal, and one whose last row is
 missing is refused. When a text was read
 through one of these forms, a note on standard error says so and what was set aside.
+Numbers that cannot be the matrix they are given as (a correlation diagonal other than 1, a
+correlation beyond -1 and 1, a matrix that is not symmetric, a negative standard deviation or
+variance, nan or inf) are refused naming the cell; --force converts them with a note. A matrix that
+is not positive definite converts with a note giving its smallest eigenvalue ("check" reports on a
+matrix, "nearest" repairs one).
 Without --dim the dimension is the size of the matrix in the file. FILE "-" is standard input
 (for one file at most). Every value of the result is rounded to four decimals.
 
@@ -77,34 +82,50 @@ constexpr const char* kCov2corrExamples =
     "  zenthra-cli cov2corr --cov - --dim 3 < cov.txt\n"
     "  zenthra-cli cov2corr --cov table.tsv --format tsv > corr.tsv\n";
 
+constexpr const char* kCheckFooter =
+    R"(Prints a short report on standard output: the size, whether the matrix is symmetric, its
+diagonal, the range of its other values, its smallest and largest eigenvalue, its condition number
+and whether it is positive definite (what structural equation software needs), then each problem
+found, naming its cell. Symmetric means equal to within one in the last decimal place the values
+are printed with (a table printed to two decimals may differ by 0.01). Tables are read as corr2cov
+and cov2corr read them (see "zenthra-cli --help").
+
+Examples:
+  zenthra-cli check --corr corr.txt
+  zenthra-cli check --corr corr.txt --sd sd.txt
+  zenthra-cli check --cov cov.csv
+
+Exit codes: 0 a valid positive definite matrix; 1 anything else (the report says what);
+2 usage error, or a file or matrix that cannot be read.)";
+
+constexpr const char* kNearestFooter =
+    R"(The nearest correlation matrix in the Frobenius norm, by alternating projections with
+Dykstra's correction (Higham 2002), with R's Matrix::nearPD(x, corr = TRUE) tolerances: at most 100
+iterations, until the relative change is at most 1e-7; eigenvalues at or below 1e-6 of the largest
+are dropped while iterating, and at the end any below 1e-8 of the largest are raised to that, so
+that the result is positive definite. With --min-eigenvalue E every eigenvalue is kept at least E
+instead. With --cov, the correlations of the covariance matrix are repaired and the variances kept.
+
+The result is written with every digit (rounding it to four decimals could make it indefinite
+again), labels heading the rows and columns with --format tsv or csv. A note on standard error
+gives the number of iterations, the largest change of any value and the smallest eigenvalue.
+A matrix with nan or inf, or a covariance matrix with a variance of 0 or below, is refused; so is
+one whose numbers cannot be the matrix it is given as, unless --force.
+
+Examples:
+  zenthra-cli nearest --corr corr.txt > repaired.txt
+  zenthra-cli nearest --corr corr.csv --min-eigenvalue 0.001 --format csv > repaired.csv
+  zenthra-cli nearest --cov cov.txt > repaired-cov.txt
+
+Exit codes: 0 result written; 1 refused, or no convergence (nothing written); 2 usage error, or a
+file or matrix that cannot be read.)";
+
 // The footer with the examples of one subcommand, or of both.
 std::string Footer(const std::string& examples) {
     std::string footer = kFooter;
     const std::string mark = "%EXAMPLES%\n";
     footer.replace(footer.find(mark), mark.size(), examples);
     return footer;
-}
-
-void WriteLine(std::ostream& stream, std::string_view line) {
-    WriteText(stream, line);
-    stream << kPlatformLineEnd;
-    stream.flush();
-}
-
-int Fail(std::ostream& err, std::string_view what) {
-    WriteLine(err, std::string(kProgram) + ": " + std::string(what));
-    return kExitFailure;
-}
-
-struct Input {
-    std::string option; // "--corr"
-    std::string name;   // as given: a file name or "-"
-    std::string text;
-};
-
-std::string Shown(const Input& input) {
-    return input.name == "-" ? "standard input (" + input.option + ")"
-                             : ShownName(input.name) + " (" + input.option + ")";
 }
 
 // The input whose text the engine could not read.
@@ -132,16 +153,9 @@ std::vector<double> StandardDeviations(const ConversionRequest& request, std::in
     return deviations;
 }
 
-// Exit code 0 only when everything written to `out` has reached it.
-int ExitCodeAfterFlush(std::ostream& out, std::ostream& err) {
-    out.flush();
-    if (!out) {
-        return Fail(err, "cannot write to standard output.");
-    }
-    return kExitSuccess;
-}
-
 struct Options {
+    bool force = false;
+    std::string minEigenvalue;
     std::string format = "text";
     std::string decimalMark;
     std::string corr;
@@ -172,16 +186,13 @@ void AddDecimalMarkOption(CLI::App& subcommand, std::string& mark) {
         ->type_name("MARK");
 }
 
-// A file whose name says it holds comma-separated values.
-bool NamesCsv(const std::string& name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return extension == ".csv";
+void AddForceOption(CLI::App& subcommand, bool& force, const char* what) {
+    subcommand.add_flag("--force", force,
+                        std::string(what) +
+                            " even when the numbers cannot be the matrix they are given as (a "
+                            "correlation diagonal other than 1, a correlation beyond -1 and 1, a "
+                            "matrix that is not symmetric, a negative standard deviation or "
+                            "variance); each fault is noted on standard error");
 }
 
 Format FormatNamed(const std::string& name) {
@@ -196,6 +207,8 @@ namespace {
 struct Invocation {
     Options options;
     bool corrToCov = false;
+    bool check = false;   // zenthra-cli check
+    bool nearest = false; // zenthra-cli nearest
     bool dimGiven = false;
 };
 
@@ -222,6 +235,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     corr2cov->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
     AddFormatOption(*corr2cov, options.format, false);
     AddDecimalMarkOption(*corr2cov, options.decimalMark);
+    AddForceOption(*corr2cov, options.force, "Convert");
     corr2cov->footer(Footer(kCorr2covExamples));
 
     CLI::App* cov2corr = app.add_subcommand("cov2corr", "Covariance matrix to correlation matrix");
@@ -235,14 +249,47 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
         ->type_name("FILE");
     AddFormatOption(*cov2corr, options.format, true);
     AddDecimalMarkOption(*cov2corr, options.decimalMark);
+    AddForceOption(*cov2corr, options.force, "Convert");
     cov2corr->footer(Footer(kCov2corrExamples));
+
+    CLI::App* check = app.add_subcommand(
+        "check", "Is the matrix valid? A short report; exit 0 for a valid positive definite one");
+    check->add_option("--corr", options.corr, "Correlation matrix to check")->type_name("FILE");
+    check->add_option("--cov", options.cov, "Covariance matrix to check")->type_name("FILE");
+    check->add_option("--sd", options.sd, "Standard deviations to check with --corr")
+        ->type_name("FILE");
+    check->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    AddDecimalMarkOption(*check, options.decimalMark);
+    check->footer(kCheckFooter);
+
+    CLI::App* nearest = app.add_subcommand(
+        "nearest", "The nearest valid (positive definite) correlation or covariance matrix");
+    nearest
+        ->add_option("--corr", options.corr, "Correlation matrix: the nearest correlation matrix")
+        ->type_name("FILE");
+    nearest
+        ->add_option("--cov", options.cov,
+                     "Covariance matrix: the nearest positive definite covariance matrix with the "
+                     "same variances, through its correlations")
+        ->type_name("FILE");
+    nearest->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    nearest
+        ->add_option("--min-eigenvalue", options.minEigenvalue,
+                     "Keep every eigenvalue of the correlation matrix at least E (0 <= E < 1); "
+                     "without it, as R's Matrix::nearPD: at least 1e-8 of the largest")
+        ->type_name("E");
+    AddFormatOption(*nearest, options.format, false);
+    AddDecimalMarkOption(*nearest, options.decimalMark);
+    AddForceOption(*nearest, options.force, "Repair the matrix");
+    nearest->footer(kNearestFooter);
 
     // CLI11 would only say that a subcommand is required.
     if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && args[1] != "corr2cov" &&
-        args[1] != "cov2corr") {
+        args[1] != "cov2corr" && args[1] != "check" && args[1] != "nearest") {
         return Fail(err, "\"" + args[1] +
-                             "\" is not a subcommand; use corr2cov or cov2corr (see \"" + kProgram +
-                             " --help\")");
+                             "\" is not a subcommand; use corr2cov, cov2corr, check or nearest "
+                             "(see \"" +
+                             kProgram + " --help\")");
     }
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
@@ -263,7 +310,20 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
         return Fail(err, std::string(error.what()) + " (see \"" + kProgram + " --help\")");
     }
     invocation.corrToCov = corr2cov->parsed();
-    invocation.dimGiven = (corr2cov->parsed() ? corr2cov : cov2corr)->count("--dim") > 0;
+    invocation.check = check->parsed();
+    invocation.nearest = nearest->parsed();
+    for (CLI::App* subcommand : {corr2cov, cov2corr, check, nearest}) {
+        if (subcommand->parsed()) {
+            invocation.dimGiven = subcommand->count("--dim") > 0;
+        }
+    }
+    if ((invocation.check || invocation.nearest) && options.corr.empty() == options.cov.empty()) {
+        return Fail(err, std::string(invocation.check ? "check" : "nearest") +
+                             " needs one matrix: --corr FILE or --cov FILE.");
+    }
+    if (invocation.check && !options.sd.empty() && options.corr.empty()) {
+        return Fail(err, "--sd goes with --corr: a covariance matrix holds its variances.");
+    }
     return std::nullopt;
 }
 
@@ -340,6 +400,26 @@ ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>&
     return request;
 }
 
+// A result from numbers that cannot be the matrices they were given as would be numbers the
+// person did not mean: refused, naming each fault's cell, unless --force.
+std::optional<int> RefuseFaults(const ConversionOutcome& outcome, bool force,
+                                const std::vector<Input>& inputs, std::ostream& err) {
+    if (force || std::none_of(outcome.findings.begin(), outcome.findings.end(),
+                              [](const Finding& finding) { return finding.Refuses(); })) {
+        return std::nullopt;
+    }
+    for (const Finding& finding : outcome.findings) {
+        if (finding.Refuses()) {
+            WriteLine(err, std::string(kProgram) + ": " + Shown(InputOf(inputs, finding.input)) +
+                               ": " + finding.text);
+        }
+    }
+    WriteLine(err, std::string(kProgram) +
+                       ": nothing converted; correct the input, or convert it as it is with "
+                       "--force.");
+    return kExitRefused;
+}
+
 // Runs the engine; an exit code, with its messages written, when the request is refused or a
 // text cannot be read. The engine's error says which text it could not read.
 std::optional<int> Convert(const Invocation& invocation, const ConversionRequest& request,
@@ -356,7 +436,7 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
         return Fail(err, Shown(inputs.front()) + ": " + error.what());
     }
     if (!outcome.refused()) {
-        return std::nullopt;
+        return RefuseFaults(outcome, invocation.options.force, inputs, err);
     }
     WriteLine(err, outcome.message);
     if (!invocation.dimGiven && outcome.focusBox == FocusBox::dimFld) {
@@ -377,17 +457,11 @@ int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
     const SplitResult result = SplitWarning(outcome.resultText);
     WriteText(out, MatrixOutput(result.matrix, outcome.labels, format));
     for (const InputReading& reading : outcome.readings) {
-        // Read through a printed form: a script should know what was taken for what.
-        const Input& input = InputOf(inputs, reading.input);
-        if (reading.forms != 0) {
-            WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) +
-                               " was read as printed: " +
-                               FormsDescription(reading.forms, reading.setAside) + ".");
-        }
-        if (!reading.markNote.empty()) {
-            WriteLine(err,
-                      std::string(kProgram) + ": note: " + Shown(input) + ": " + reading.markNote);
-        }
+        WriteReadingNotes(err, reading, InputOf(inputs, reading.input));
+    }
+    for (const Finding& finding : outcome.findings) {
+        WriteLine(err, std::string(kProgram) + ": note: " + Shown(InputOf(inputs, finding.input)) +
+                           ": " + finding.text);
     }
     if (result.warned) {
         WriteLine(err, std::string(kProgram) + ": warning: " + std::string(kVeryLargeWarning));
@@ -415,11 +489,74 @@ int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
 
 } // namespace
 
+void WriteLine(std::ostream& stream, std::string_view line) {
+    WriteText(stream, line);
+    stream << kPlatformLineEnd;
+    stream.flush();
+}
+
+int Fail(std::ostream& err, std::string_view what) {
+    WriteLine(err, std::string(kProgram) + ": " + std::string(what));
+    return kExitFailure;
+}
+
+std::string Shown(const Input& input) {
+    return input.name == "-" ? "standard input (" + input.option + ")"
+                             : ShownName(input.name) + " (" + input.option + ")";
+}
+
+int ExitCodeAfterFlush(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        return Fail(err, "cannot write to standard output.");
+    }
+    return kExitSuccess;
+}
+
+void WriteReadingNotes(std::ostream& err, const InputReading& reading, const Input& input) {
+    // Read through a printed form: a script should know what was taken for what.
+    if (reading.forms != 0) {
+        WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) +
+                           " was read as printed: " +
+                           FormsDescription(reading.forms, reading.setAside) + ".");
+    }
+    if (!reading.markNote.empty()) {
+        WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) + ": " + reading.markNote);
+    }
+}
+
+bool NamesCsv(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return extension == ".csv";
+}
+
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
     Invocation invocation;
     if (const auto parsed = ParseArguments(args, out, err, invocation)) {
         return *parsed;
+    }
+    if (invocation.check || invocation.nearest) {
+        const Options& options = invocation.options;
+        MatrixCommand command;
+        command.nearest = invocation.nearest;
+        command.matrix = options.corr.empty() ? Input{"--cov", options.cov, {}}
+                                              : Input{"--corr", options.corr, {}};
+        if (!options.sd.empty()) {
+            command.deviations = Input{"--sd", options.sd, {}};
+        }
+        command.dim = invocation.dimGiven ? std::optional<std::string>(options.dim) : std::nullopt;
+        command.decimalMark = options.decimalMark;
+        command.format = FormatNamed(options.format);
+        command.force = options.force;
+        command.minEigenvalue = options.minEigenvalue;
+        return RunMatrixCommand(command, in, out, err);
     }
     std::vector<Input> inputs;
     if (const auto read = ReadInputs(invocation, in, err, inputs)) {

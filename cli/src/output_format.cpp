@@ -122,6 +122,36 @@ std::string MatrixOutput(std::string_view shown, const std::vector<std::string>&
     return out;
 }
 
+std::string ExactMatrixOutput(std::span<const double> values, std::size_t n,
+                              const std::vector<std::string>& labels, Format format) {
+    const bool labelled = format != Format::Text && labels.size() == n;
+    const std::string_view separator = format == Format::Text
+                                           ? kResultSeparator
+                                           : std::string_view(format == Format::Csv ? "," : "\t");
+    std::string out;
+    if (labelled) {
+        for (const std::string& label : labels) {
+            out += separator;
+            out += CellText(label, format);
+        }
+        out += '\n';
+    }
+    for (std::size_t row = 0; row < n; ++row) {
+        if (labelled) {
+            out += CellText(labels[row], format);
+            out += separator;
+        }
+        for (std::size_t column = 0; column < n; ++column) {
+            if (column > 0) {
+                out += separator;
+            }
+            AppendDefaultNumberText(out, values[row * n + column]);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 std::string DeviationsOutput(const std::vector<double>& deviations,
                              const std::vector<std::string>& labels, Format format) {
     // Text keeps every digit, so that corr2cov gives the covariances back exactly; tsv and csv are

@@ -1,0 +1,370 @@
+// zenthra-cli check and nearest: what is wrong with a matrix, and the nearest one that is right.
+#include "cli.h"
+#include "command.h"
+#include "file_error.h"
+#include "input_file.h"
+#include "system_locale.h"
+
+#include <zenthra/engine.h>
+#include <zenthra/reader.h>
+#include <zenthra/table.h>
+#include <zenthra/validity.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+namespace zenthra::cli {
+
+namespace {
+
+InputText TextOf(const Input& input) {
+    return input.option == "--corr"  ? InputText::Correlation
+           : input.option == "--cov" ? InputText::Covariance
+                                     : InputText::StandardDeviations;
+}
+
+TableKind KindOf(InputText text) {
+    return text == InputText::Correlation  ? TableKind::Correlation
+           : text == InputText::Covariance ? TableKind::Matrix
+                                           : TableKind::Vector;
+}
+
+std::string& TextField(ConversionRequest& request, InputText text) {
+    return text == InputText::Correlation  ? request.corrText
+           : text == InputText::Covariance ? request.covText
+                                           : request.sdText;
+}
+
+std::string_view ShapeMessage(InputText text) {
+    return text == InputText::Correlation  ? messages::kCorrelationShape
+           : text == InputText::Covariance ? messages::kCovarianceShape
+                                           : messages::kStandardDeviationShape;
+}
+
+int Refused(std::ostream& err, std::string_view line) {
+    WriteLine(err, std::string(kProgram) + ": " + std::string(line));
+    return kExitRefused;
+}
+
+// The inputs as the engine reads them for a conversion.
+struct ReadInputs {
+    std::size_t n = 0;
+    InputMatrix matrix;
+    std::optional<InputMatrix> deviations;
+};
+
+// Reads the files and their tables; an exit code, with its message written, when that fails.
+std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& err,
+                        ReadInputs& read) {
+    std::vector<Input*> inputs = {&command.matrix};
+    if (command.deviations) {
+        inputs.push_back(&*command.deviations);
+    }
+    if (command.deviations && command.matrix.name == "-" && command.deviations->name == "-") {
+        return Fail(err, "standard input can feed only one of --corr and --sd.");
+    }
+    ConversionRequest request;
+    request.decimalMarkChosen = !command.decimalMark.empty();
+    request.decimalMark = command.decimalMark == "comma"   ? DecimalMark::Comma
+                          : command.decimalMark == "point" ? DecimalMark::Point
+                                                           : SystemDecimalMark();
+    try {
+        for (Input* input : inputs) {
+            input->text = ReadInput(input->name, in);
+            TextField(request, TextOf(*input)) = input->text;
+            if (NamesCsv(input->name)) {
+                request.separatedValues.push_back(TextOf(*input));
+            }
+        }
+    } catch (const FileError& error) {
+        return Fail(err, error.what());
+    }
+    const InputText matrix = TextOf(command.matrix);
+    const std::string dimText = command.dim
+                                    ? *command.dim
+                                    : std::to_string(TableSize(command.matrix.text, KindOf(matrix),
+                                                               OptionsFor(request, matrix)));
+    const std::optional<std::int64_t> n = ReadDimension(dimText);
+    if (!n) {
+        WriteLine(err, messages::kDimension);
+        if (!command.dim) {
+            WriteLine(err, std::string(kProgram) + ": " + Shown(command.matrix) + " has " +
+                               dimText + (dimText == "1" ? " row" : " rows") +
+                               " of values, and without --dim that is the dimension.");
+        }
+        return kExitRefused;
+    }
+    read.n = static_cast<std::size_t>(*n);
+    const Input* reading = &command.matrix;
+    try {
+        read.matrix = ReadRequestInput(request, matrix, *n);
+        if (read.matrix.matrix.rows != read.n || read.matrix.matrix.columns != read.n) {
+            WriteLine(err, ShapeMessage(matrix));
+            return kExitRefused;
+        }
+        if (command.deviations) {
+            reading = &*command.deviations;
+            read.deviations = ReadRequestInput(request, InputText::StandardDeviations, *n);
+            if (read.deviations->matrix.rows != read.n || read.deviations->matrix.columns != 1) {
+                WriteLine(err, messages::kStandardDeviationShape);
+                return kExitRefused;
+            }
+        }
+    } catch (const MatrixError& error) {
+        return Fail(err, Shown(*reading) + ": " + error.what());
+    }
+    if (read.matrix.reading) {
+        WriteReadingNotes(err, *read.matrix.reading, command.matrix);
+    }
+    if (read.deviations && read.deviations->reading) {
+        WriteReadingNotes(err, *read.deviations->reading, *command.deviations);
+    }
+    return std::nullopt;
+}
+
+std::string Line(std::string_view name, std::string_view value) {
+    std::string line(name);
+    line += ':';
+    line.resize(std::max<std::size_t>(line.size() + 1, 21), ' ');
+    return line + std::string(value);
+}
+
+// "from -0.32 to 0.95", or the one value they all hold, of the finite values picked.
+template <typename Pick>
+std::string Range(std::span<const double> values, std::size_t n, const Pick& pick) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (pick(i / n, i % n) && std::isfinite(values[i])) {
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+        }
+    }
+    if (low > high) {
+        return "no finite value";
+    }
+    return low == high ? "all " + ShownValue(low)
+                       : "from " + ShownValue(low) + " to " + ShownValue(high);
+}
+
+bool Has(const std::vector<Finding>& findings, Fault fault) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [fault](const Finding& finding) { return finding.fault == fault; });
+}
+
+// The check's report; returns whether the matrix is a valid positive definite one.
+bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& read) {
+    const bool correlation = TextOf(command.matrix) == InputText::Correlation;
+    const std::size_t n = read.n;
+    const std::span<const double> values = read.matrix.matrix.values;
+    const std::vector<std::string>& labels = read.matrix.labels;
+    std::vector<Finding> findings =
+        correlation ? CheckCorrelation(values, n, labels) : CheckCovariance(values, n, labels);
+    if (read.deviations) {
+        std::vector<Finding> more = CheckDeviations(read.deviations->matrix.values, labels);
+        findings.insert(findings.end(), more.begin(), more.end());
+    }
+    std::vector<std::string> lines;
+    lines.push_back(Line("matrix", std::to_string(n) + " by " + std::to_string(n) +
+                                       (correlation ? " correlation" : " covariance") +
+                                       " matrix, " + Shown(command.matrix)));
+    const bool finite = std::all_of(values.begin(), values.end(),
+                                    [](double value) { return std::isfinite(value); });
+    const bool exactlySymmetric = [&] {
+        for (std::size_t row = 0; row < n; ++row) {
+            for (std::size_t column = row + 1; column < n; ++column) {
+                if (values[row * n + column] != values[column * n + row]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }();
+    const bool symmetric = !Has(findings, Fault::Asymmetric);
+    lines.push_back(Line("symmetric", exactlySymmetric ? "yes"
+                                      : symmetric
+                                          ? "yes, to within " +
+                                                ShownApproximately(SymmetryTolerance(values, n)) +
+                                                " (one in the last decimal printed)"
+                                          : "no"));
+    lines.push_back(Line(correlation ? "diagonal" : "variances",
+                         Range(values, n, [](std::size_t r, std::size_t c) { return r == c; })));
+    lines.push_back(Line("off the diagonal",
+                         Range(values, n, [](std::size_t r, std::size_t c) { return r != c; })));
+    if (finite && symmetric) {
+        std::vector<double> symmetricPart(values.begin(), values.end());
+        for (std::size_t row = 0; row < n; ++row) {
+            for (std::size_t column = row + 1; column < n; ++column) {
+                const double mean = (values[row * n + column] + values[column * n + row]) / 2;
+                symmetricPart[row * n + column] = mean;
+                symmetricPart[column * n + row] = mean;
+            }
+        }
+        const Spectrum spectrum = SpectrumOf(symmetricPart, n);
+        lines.push_back(Line("smallest eigenvalue", ShownApproximately(spectrum.smallest)));
+        lines.push_back(Line("largest eigenvalue", ShownApproximately(spectrum.largest)));
+        const double smallestSize =
+            std::min(std::abs(spectrum.smallest), std::abs(spectrum.largest));
+        const double largestSize =
+            std::max(std::abs(spectrum.smallest), std::abs(spectrum.largest));
+        lines.push_back(
+            Line("condition number",
+                 smallestSize == 0.0 || spectrum.definiteness == Definiteness::Semidefinite
+                     ? std::string("infinite")
+                     : ShownApproximately(largestSize / smallestSize)));
+        lines.push_back(
+            Line("positive definite",
+                 spectrum.definiteness == Definiteness::PositiveDefinite ? "yes"
+                 : spectrum.definiteness == Definiteness::Semidefinite
+                     ? "no, only semidefinite (structural equation software will refuse it)"
+                     : "no, indefinite (structural equation software will refuse it)"));
+    } else {
+        lines.push_back(Line("positive definite", finite ? "not judged: the matrix is not symmetric"
+                                                         : "not judged: the matrix holds nan or "
+                                                           "inf"));
+    }
+    if (read.deviations) {
+        lines.push_back(
+            Line("standard deviations", Range(read.deviations->matrix.values, 1,
+                                              [](std::size_t, std::size_t) { return true; })));
+    }
+    for (const Finding& finding : findings) {
+        lines.push_back(Line("problem", (finding.input == InputText::StandardDeviations
+                                             ? Shown(*command.deviations)
+                                             : Shown(command.matrix)) +
+                                            ": " + finding.text));
+    }
+    lines.push_back(Line("valid", findings.empty() ? "yes, positive definite" : "no"));
+    for (const std::string& line : lines) {
+        WriteLine(out, line);
+    }
+    return findings.empty();
+}
+
+// --min-eigenvalue as given: a number from 0 up to 1 (the eigenvalues of a correlation matrix
+// average 1, so only the identity has them all at 1).
+std::optional<int> ParseMinEigenvalue(const std::string& text, std::ostream& err,
+                                      NearestOptions& options) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<double> value = ParseNumber(TrimBlanks(text));
+    if (!value || !(*value >= 0.0 && *value < 1.0)) {
+        return Fail(err, "--min-eigenvalue takes a number from 0 up to (not including) 1, "
+                         "written with a point: \"" +
+                             text + "\" is not one (see \"" + kProgram + " nearest --help\")");
+    }
+    options.minEigenvalue = *value;
+    return std::nullopt;
+}
+
+int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const ReadInputs& read,
+            const NearestOptions& options) {
+    const bool correlation = TextOf(command.matrix) == InputText::Correlation;
+    const std::size_t n = read.n;
+    const std::span<const double> values = read.matrix.matrix.values;
+    const std::vector<std::string>& labels = read.matrix.labels;
+    const std::vector<Finding> findings =
+        correlation ? CheckCorrelation(values, n, labels) : CheckCovariance(values, n, labels);
+    // Refused whatever --force says: nothing to compute with.
+    const auto impossible = [correlation](const Finding& finding) {
+        return finding.fault == Fault::NotFinite ||
+               (!correlation &&
+                (finding.fault == Fault::NegativeVariance || finding.fault == Fault::ZeroVariance));
+    };
+    const bool refuse =
+        std::any_of(findings.begin(), findings.end(), impossible) ||
+        (!command.force && std::any_of(findings.begin(), findings.end(),
+                                       [](const Finding& finding) { return finding.Refuses(); }));
+    for (const Finding& finding : findings) {
+        if (refuse ? finding.Refuses() || impossible(finding)
+                   : finding.fault != Fault::NotPositiveDefinite) {
+            WriteLine(err, std::string(kProgram) + ": " + (refuse ? "" : "note: ") +
+                               Shown(command.matrix) + ": " + finding.text);
+        }
+    }
+    if (refuse) {
+        return Refused(err, std::any_of(findings.begin(), findings.end(), impossible)
+                                ? (correlation ? "nothing written: the nearest matrix needs a "
+                                                 "finite number in every cell."
+                                               : "nothing written: the nearest covariance keeps "
+                                                 "the variances and repairs the correlations, "
+                                                 "which need finite variances above 0.")
+                                : "nothing written; correct the input, or repair it as it is "
+                                  "with --force.");
+    }
+
+    std::vector<double> start(values.begin(), values.end());
+    std::vector<double> deviations(n, 1.0);
+    if (!correlation) {
+        for (std::size_t i = 0; i < n; ++i) {
+            deviations[i] = std::sqrt(values[i * n + i]);
+        }
+        for (std::size_t i = 0; i < n * n; ++i) {
+            start[i] = i / n == i % n ? 1.0 : values[i] / (deviations[i / n] * deviations[i % n]);
+        }
+    }
+    NearestResult result;
+    try {
+        result = NearestCorrelation(start, n, options);
+    } catch (const std::invalid_argument& error) {
+        return Refused(err, std::string("nothing written: ") + error.what());
+    }
+    if (!result.converged) {
+        return Refused(err, "nothing written: no convergence in " +
+                                std::to_string(result.iterations) +
+                                " iterations (the limit R's nearPD has too).");
+    }
+    double largestChange = result.largestChange;
+    if (!correlation) {
+        largestChange = 0.0;
+        for (std::size_t i = 0; i < n * n; ++i) {
+            const std::size_t row = i / n;
+            const std::size_t column = i % n;
+            // The deviations multiplied first, so that (i, j) and (j, i) stay exactly equal.
+            result.values[i] = row == column
+                                   ? values[i]
+                                   : result.values[i] * (deviations[row] * deviations[column]);
+            largestChange = std::max(largestChange, std::abs(result.values[i] - values[i]));
+        }
+    }
+    WriteText(out, ExactMatrixOutput(result.values, n, labels, command.format));
+    const int code = ExitCodeAfterFlush(out, err);
+    if (code != kExitSuccess) {
+        return code;
+    }
+    WriteLine(err, std::string(kProgram) + ": note: " +
+                       (correlation ? "the nearest correlation matrix"
+                                    : "the nearest covariance matrix with the same variances") +
+                       ", after " + std::to_string(result.iterations) +
+                       (result.iterations == 1 ? " iteration" : " iterations") +
+                       "; the largest change of any value is " + ShownApproximately(largestChange) +
+                       "; the smallest eigenvalue" + (correlation ? "" : " of its correlations") +
+                       " is " + ShownApproximately(result.smallestEigenvalue) + ".");
+    return kExitSuccess;
+}
+
+} // namespace
+
+int RunMatrixCommand(MatrixCommand& command, std::istream& in, std::ostream& out,
+                     std::ostream& err) {
+    NearestOptions options;
+    if (const auto failed = ParseMinEigenvalue(command.minEigenvalue, err, options)) {
+        return *failed;
+    }
+    ReadInputs read;
+    if (const auto failed = Read(command, in, err, read)) {
+        return *failed;
+    }
+    if (command.nearest) {
+        return Nearest(command, out, err, read, options);
+    }
+    const bool valid = Report(out, command, read);
+    const int code = ExitCodeAfterFlush(out, err);
+    return code != kExitSuccess ? code : valid ? kExitSuccess : kExitRefused;
+}
+
+} // namespace zenthra::cli
