@@ -8,6 +8,7 @@
 #include <zenthra/result_text.h>
 #include <zenthra/table.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace zenthra::cli {
@@ -128,6 +129,23 @@ std::string ExactMatrixOutput(std::span<const double> values, std::size_t n,
     const std::string_view separator = format == Format::Text
                                            ? kResultSeparator
                                            : std::string_view(format == Format::Csv ? "," : "\t");
+    if (format == Format::Text) {
+        // Right-aligned in columns, as the window shows a result.
+        std::vector<std::string> cells(n * n);
+        std::vector<std::size_t> widths(n, 0);
+        for (std::size_t i = 0; i < n * n; ++i) {
+            cells[i] = DefaultNumberText(values[i]);
+            widths[i % n] = std::max(widths[i % n], cells[i].size());
+        }
+        std::string out;
+        for (std::size_t i = 0; i < n * n; ++i) {
+            out.append(i % n == 0 ? 0 : separator.size(), ' ');
+            out.append(widths[i % n] - cells[i].size(), ' ');
+            out += cells[i];
+            out += i % n == n - 1 ? "\n" : "";
+        }
+        return out;
+    }
     std::string out;
     if (labelled) {
         for (const std::string& label : labels) {

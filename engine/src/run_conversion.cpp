@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace zenthra {
 
@@ -96,6 +97,18 @@ Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t
     return Matrix::Of(std::move(read.matrix));
 }
 
+// What a conversion notes of its input. A singular matrix (only semidefinite) is left to check:
+// it is what a correct covariance matrix with a redundant variable is (a total beside its items,
+// or the help's first example), so a conversion says nothing of it; an indefinite one no data can
+// give.
+std::vector<Finding> ConversionFindings(std::vector<Finding> findings) {
+    std::erase_if(findings, [](const Finding& finding) {
+        return finding.fault == Fault::NotPositiveDefinite &&
+               finding.spectrum.definiteness == Definiteness::Semidefinite;
+    });
+    return findings;
+}
+
 bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
     return NumRows(matrix) == rows && NumColumns(matrix) == columns;
 }
@@ -119,7 +132,8 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     ConversionOutcome outcome = Result(std::move(read), ResultBox::covFld,
                                        CorrelationToCovariance(correlation, deviations, n));
     const auto size = static_cast<std::size_t>(n);
-    outcome.findings = CheckCorrelation(correlation.Values(), size, outcome.labels);
+    outcome.findings =
+        ConversionFindings(CheckCorrelation(correlation.Values(), size, outcome.labels));
     std::vector<Finding> more = CheckDeviations(deviations.Values().first(size), outcome.labels);
     std::move(more.begin(), more.end(), std::back_inserter(outcome.findings));
     return outcome;
@@ -136,8 +150,8 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
     }
     ConversionOutcome outcome =
         Result(std::move(read), ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
-    outcome.findings =
-        CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), outcome.labels);
+    outcome.findings = ConversionFindings(
+        CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), outcome.labels));
     return outcome;
 }
 

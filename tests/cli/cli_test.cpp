@@ -76,11 +76,7 @@ TEST_F(CliTest, ConvertsTheHelpExamplesInBothDirections) {
     const Outcome toCorr = Run({"cov2corr", "--cov", File("cov.txt", kExample1Cov)});
     EXPECT_EQ(toCorr.code, kExitSuccess);
     EXPECT_EQ(toCorr.out, kExample1CorrOut);
-    // The first example's third variable is the mean of the other two: a singular matrix.
-    EXPECT_EQ(toCorr.err, "zenthra-cli: note: \"" + Path("cov.txt") +
-                              "\" (--cov): only positive semidefinite (smallest eigenvalue about "
-                              "0); structural equation software will refuse it." +
-                              kEol);
+    EXPECT_EQ(toCorr.err, "");
 
     const Outcome toCov = Run({"corr2cov", "--corr", File("corr.txt", kExample2Corr), "--sd",
                                File("sd.txt", kExample2Sd), "--dim", "3"});

@@ -244,12 +244,13 @@ TEST(ConversionFindings, NoneForValidInput) {
     }
 }
 
-TEST(ConversionFindings, NoteASingularMatrix) {
-    // The third variable of the help's first example is a combination of the other two.
-    const ConversionOutcome outcome = RunConversion(
-        Request(kCovToCorr, "3", "", "1.00 0.30 0.65\n0.30 2.00 1.15\n0.65 1.15 0.90", ""));
-    ASSERT_EQ(FaultsOf(outcome.findings), std::vector<Fault>{Fault::NotPositiveDefinite});
-    EXPECT_EQ(outcome.findings[0].spectrum.definiteness, Definiteness::Semidefinite);
+TEST(ConversionFindings, NoneForASingularMatrixThatCheckCallsSemidefinite) {
+    // The third variable of the help's first example is the mean of the other two.
+    const std::string singular = "1.00 0.30 0.65\n0.30 2.00 1.15\n0.65 1.15 0.90";
+    EXPECT_TRUE(RunConversion(Request(kCovToCorr, "3", "", singular, "")).findings.empty());
+    const std::vector<Finding> checked = CheckCovariance(Values(singular), 3);
+    ASSERT_EQ(FaultsOf(checked), std::vector<Fault>{Fault::NotPositiveDefinite});
+    EXPECT_EQ(checked[0].spectrum.definiteness, Definiteness::Semidefinite);
 }
 
 } // namespace

@@ -229,17 +229,23 @@ void ControlWnd::SetFocusOrder() {
 
 namespace {
 
-// The result with a line under it for each note on how an input was read, as the warning about
-// very large values stands there.
+// The result with a line under it for each note on how an input was read and for each thing
+// wrong with its numbers, as the warning about very large values stands there.
 std::string WithNotes(const zenthra::ConversionOutcome& outcome) {
     std::string text = outcome.resultText;
+    auto addNote = [&text](const std::string& note) {
+        if (!text.ends_with("\r\n")) {
+            text += "\r\n";
+        }
+        text += "Note: " + note + "\r\n";
+    };
     for (const zenthra::InputReading& reading : outcome.readings) {
         if (!reading.markNote.empty()) {
-            if (!text.ends_with("\r\n")) {
-                text += "\r\n";
-            }
-            text += "Note: " + reading.markNote + "\r\n";
+            addNote(reading.markNote);
         }
+    }
+    for (const zenthra::Finding& finding : outcome.findings) {
+        addNote(finding.text);
     }
     return text;
 }

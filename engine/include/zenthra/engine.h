@@ -75,8 +75,9 @@ struct ConversionOutcome {
     std::vector<std::string> labels;
     std::vector<InputReading> readings;
     // What the inputs' numbers say of the matrices they were given as (see CheckCorrelation):
-    // faults that make the result a number the person did not mean, and notes. Empty for a valid
-    // positive definite input. A window shows each as a line "Note: ..." under the result.
+    // faults that make the result a number the person did not mean, and notes, among them an
+    // indefinite matrix (a singular one is not noted). Empty for a valid input. A window shows
+    // each as a line "Note: ..." under the result.
     std::vector<Finding> findings;
 
     [[nodiscard]] bool refused() const noexcept { return !message.empty(); }
