@@ -389,6 +389,36 @@ private slots:
         QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("9\n9"));
     }
 
+    void calculateConvertsWhatIsWrongAndSaysWhatUnderTheResult() {
+        WhichGuard guard;
+        QTest::mouseClick(w->RadioButton1, Qt::LeftButton);
+        // Standard deviations printed on the diagonal of a correlation table.
+        Fill("3", "2.00 .30 .50\n.30 3.00 .40\n.50 .40 4.00", "", "2\n3\n4");
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->covFld->toPlainText(),
+                 QStringLiteral("8.0    1.8    4.0\n1.8   27.0    4.8\n4.0    4.8   64.0\n\n"
+                                "Note: row 1, column 1 holds 2, but a correlation matrix has 1 "
+                                "on its diagonal.\n"));
+
+        // Correlations no data can give: the note gives the smallest eigenvalue.
+        Fill("3", "1 .9 .1\n.9 1 .9\n.1 .9 1", "", "1\n1\n1");
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QVERIFY2(w->covFld->toPlainText().endsWith(
+                     QStringLiteral("\n\nNote: not positive definite (smallest eigenvalue "
+                                    "-0.224); structural equation software will refuse it.\n")),
+                 qPrintable(w->covFld->toPlainText()));
+
+        // The result with its note reads back as the matrix alone.
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QVERIFY2(w->corrFld->toPlainText().startsWith(QStringLiteral("1.0   0.9   0.1\n")),
+                 qPrintable(w->corrFld->toPlainText()));
+    }
+
     void tablesFromACommaLocaleConvertToTheNumbersMeant_data() {
         QTest::addColumn<QLocale>("system");
         QTest::addColumn<QString>("sd");
