@@ -8,11 +8,15 @@
 #include <zenthra/matrix.h>
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
+#include <zenthra/validity.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 
@@ -113,6 +117,88 @@ void CorrToCovTable(benchmark::State& state) {
 }
 BENCHMARK(CorrToCovTable)->Arg(0)->Arg(1)->ArgName("block")->Unit(benchmark::kMicrosecond);
 
+// A valid correlation matrix as papers print it: symmetric, positive definite (0.6 to the power
+// |i - j|), four decimals.
+std::string ValidCorrelationText(std::int64_t n) {
+    std::string text;
+    for (std::int64_t i = 0; i < n; ++i) {
+        for (std::int64_t j = 0; j < n; ++j) {
+            text += zenthra::FormatWithMask(std::pow(0.6, static_cast<double>(std::abs(i - j))),
+                                            zenthra::NumberMask::Correlation);
+            text += ' ';
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Symmetric, 1 on the diagonal, uniform off it: far from positive definite.
+std::string IndefiniteCorrelationText(std::int64_t n) {
+    const zenthra::MatrixText random = zenthra::ReadMatrixText(CorrelationText(n));
+    std::string text;
+    const auto size = static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < size; ++i) {
+        for (std::size_t j = 0; j < size; ++j) {
+            text +=
+                zenthra::DefaultNumberText(random.values[std::min(i, j) * size + std::max(i, j)]);
+            text += ' ';
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Valid inputs, so that the checks go all the way (a Cholesky factorisation).
+void CorrToCovValid(benchmark::State& state) {
+    ConversionRequest request = CorrToCovRequest(state.range(0));
+    request.corrText = ValidCorrelationText(state.range(0));
+    Convert(state, request);
+}
+BENCHMARK(CorrToCovValid)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void CovToCorrValid(benchmark::State& state) {
+    ConversionRequest covariance = CorrToCovRequest(state.range(0));
+    covariance.corrText = ValidCorrelationText(state.range(0));
+    ConversionRequest request;
+    request.which = zenthra::kCovToCorr;
+    request.dimText = covariance.dimText;
+    request.covText = zenthra::RunConversion(covariance).resultText;
+    Convert(state, request);
+}
+BENCHMARK(CovToCorrValid)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The checks alone, at n = 100: what they add to a conversion. Arg 0: a valid matrix; 1: the
+// random one of CorrToCov/100 (not symmetric); 2: symmetric but indefinite (its eigenvalues).
+void CheckCorrelation(benchmark::State& state) {
+    const std::string text = state.range(0) == 0   ? ValidCorrelationText(100)
+                             : state.range(0) == 1 ? CorrelationText(100)
+                                                   : IndefiniteCorrelationText(100);
+    const std::vector<double> values = zenthra::ReadMatrixText(text).values;
+    const long faultsBefore = MinorFaults();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zenthra::CheckCorrelation(values, 100));
+    }
+    state.counters["faults_per_call"] =
+        static_cast<double>(MinorFaults() - faultsBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(CheckCorrelation)->Arg(0)->Arg(1)->Arg(2)->ArgName("kind")->Unit(benchmark::kMicrosecond);
+
+// R's 100 x 100 correlations of pairwise-complete data (tests/engine/fixtures/nearest).
+std::vector<double> Pairwise100() {
+    std::ifstream file(std::string(ZENTHRA_NEAREST_FIXTURES) + "/pairwise100-input.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    return zenthra::ReadMatrixText(text.str()).values;
+}
+
+void Nearest100(benchmark::State& state) {
+    const std::vector<double> values = Pairwise100();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zenthra::NearestCorrelation(values, 100));
+    }
+}
+BENCHMARK(Nearest100)->Unit(benchmark::kMillisecond);
+
 void ReadMatrix100(benchmark::State& state) {
     const std::string text = CorrelationText(100);
     for (auto _ : state) {
@@ -150,10 +236,31 @@ void PrintColdConversion() {
                 MinorFaults() - faultsBefore);
 }
 
+// The first checks and the first nearest matrix of the process, after its first conversion.
+void PrintColdChecks() {
+    const std::vector<double> valid = zenthra::ReadMatrixText(ValidCorrelationText(100)).values;
+    const std::vector<double> pairwise = Pairwise100();
+    long faultsBefore = MinorFaults();
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(zenthra::CheckCorrelation(valid, 100));
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("Cold first CheckCorrelation/100 (valid): %.3f ms, %ld page faults\n",
+                std::chrono::duration<double, std::milli>(elapsed).count(),
+                MinorFaults() - faultsBefore);
+    faultsBefore = MinorFaults();
+    start = std::chrono::steady_clock::now();
+    const zenthra::NearestResult nearest = zenthra::NearestCorrelation(pairwise, 100);
+    elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("Cold first Nearest100 (%d iterations): %.3f ms, %ld page faults\n",
+                nearest.iterations, std::chrono::duration<double, std::milli>(elapsed).count(),
+                MinorFaults() - faultsBefore);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     PrintColdConversion();
+    PrintColdChecks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -41,6 +41,15 @@ Finding Found(Fault fault, InputText input, std::size_t row, std::size_t column,
 
 // The decimals a value shows in its shortest exact form: 0.45 two, 1.5e-05 six, 1200 none.
 int Decimals(double value) {
+    // Quick for what tables hold: the fewest decimals k whose decimal reads back as the value.
+    // 10^k and an integer below 2^53 are exact, so m / 10^k is the double nearest that decimal.
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    double scale = 1.0;
+    for (int k = 0; k <= 15 && std::abs(value) * scale < kExact; ++k, scale *= 10.0) {
+        if (std::round(value * scale) / scale == value) {
+            return k;
+        }
+    }
     char text[32];
     const auto result =
         std::to_chars(std::begin(text), std::end(text), value, std::chars_format::scientific);
