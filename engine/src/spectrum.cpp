@@ -54,11 +54,15 @@ Spectrum SpectrumOf(std::span<const double> values, std::size_t n, bool onlyDefi
     if (onlyDefiniteness) {
         // A Cholesky factorisation of the matrix less the rounding bound succeeds only when every
         // eigenvalue is above that bound: a valid matrix costs a third of what its eigenvalues do.
-        const double bound = RoundingBound(InfinityNorm(matrix));
-        Dense shifted = matrix;
-        shifted.diagonal().array() -= bound;
-        if (Eigen::LLT<Dense>(shifted).info() == Eigen::Success) {
-            return {};
+        // Scaled first, so that no product overflows: a factorisation that met inf or nan would
+        // not say so.
+        const double norm = InfinityNorm(matrix);
+        if (norm > 0.0 && std::isfinite(norm)) {
+            Dense shifted = matrix / norm;
+            shifted.diagonal().array() -= RoundingBound(1.0);
+            if (Eigen::LLT<Dense>(shifted).info() == Eigen::Success) {
+                return {};
+            }
         }
     }
     const std::vector<double> eigenvalues = Eigenvalues(values, n);

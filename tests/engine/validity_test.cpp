@@ -204,6 +204,11 @@ TEST(Spectrum, GivesTheExtremeEigenvaluesAndTheDefiniteness) {
     EXPECT_EQ(spectrum.definiteness, Definiteness::PositiveDefinite);
     EXPECT_EQ(SpectrumOf(Values("1 2\n2 1"), 2).definiteness, Definiteness::Indefinite);
     EXPECT_EQ(SpectrumOf(Values("1 1\n1 1"), 2, true).definiteness, Definiteness::Semidefinite);
+    // Values whose products overflow are judged as well as small ones.
+    EXPECT_EQ(SpectrumOf(Values("1e300 2e300\n2e300 1e300"), 2, true).definiteness,
+              Definiteness::Indefinite);
+    EXPECT_EQ(SpectrumOf(Values("1e300 0\n0 1e300"), 2, true).definiteness,
+              Definiteness::PositiveDefinite);
 }
 
 TEST(ConversionFindings, ConvertAsBeforeAndSayWhatIsWrong) {
