@@ -44,6 +44,37 @@ std::string CellText(std::string_view text, Format format) {
     return cell;
 }
 
+// A tsv or csv table of rows by columns values, appended by `append` (value i, row by row), with a
+// header row and a first column of the labels when they name the rows and the columns.
+template <typename Append>
+std::string Table(std::size_t rows, std::size_t columns, const std::vector<std::string>& labels,
+                  Format format, const Append& append) {
+    const bool labelled = labels.size() == columns && labels.size() == rows;
+    const char separator = Separator(format);
+    std::string out;
+    if (labelled) {
+        for (const std::string& label : labels) {
+            out += separator;
+            out += CellText(label, format);
+        }
+        out += '\n';
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (labelled) {
+            out += CellText(labels[row], format);
+            out += separator;
+        }
+        for (std::size_t column = 0; column < columns; ++column) {
+            if (column > 0) {
+                out += separator;
+            }
+            append(out, row * columns + column);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 } // namespace
 
 void WriteText(std::ostream& stream, std::string_view text) {
@@ -96,39 +127,15 @@ std::string MatrixOutput(std::string_view shown, const std::vector<std::string>&
         return std::string(shown);
     }
     const MatrixText matrix = ReadMatrixText(shown);
-    const bool labelled = labels.size() == matrix.columns && labels.size() == matrix.rows;
-    const char separator = Separator(format);
-    std::string out;
-    if (labelled) {
-        for (const std::string& label : labels) {
-            out += separator;
-            out += CellText(label, format);
-        }
-        out += '\n';
-    }
-    for (std::size_t row = 0; row < matrix.rows; ++row) {
-        if (labelled) {
-            out += CellText(labels[row], format);
-            out += separator;
-        }
-        for (std::size_t column = 0; column < matrix.columns; ++column) {
-            if (column > 0) {
-                out += separator;
-            }
-            AppendWithMask(out, matrix.values[row * matrix.columns + column],
-                           NumberMask::Correlation); // four decimals, no grouping commas
-        }
-        out += '\n';
-    }
-    return out;
+    return Table(matrix.rows, matrix.columns, labels, format,
+                 [&matrix](std::string& out, std::size_t i) {
+                     AppendWithMask(out, matrix.values[i],
+                                    NumberMask::Correlation); // four decimals, no commas
+                 });
 }
 
 std::string ExactMatrixOutput(std::span<const double> values, std::size_t n,
                               const std::vector<std::string>& labels, Format format) {
-    const bool labelled = format != Format::Text && labels.size() == n;
-    const std::string_view separator = format == Format::Text
-                                           ? kResultSeparator
-                                           : std::string_view(format == Format::Csv ? "," : "\t");
     if (format == Format::Text) {
         // Right-aligned in columns, as the window shows a result.
         std::vector<std::string> cells(n * n);
@@ -139,35 +146,16 @@ std::string ExactMatrixOutput(std::span<const double> values, std::size_t n,
         }
         std::string out;
         for (std::size_t i = 0; i < n * n; ++i) {
-            out.append(i % n == 0 ? 0 : separator.size(), ' ');
+            out.append(i % n == 0 ? 0 : kResultSeparator.size(), ' ');
             out.append(widths[i % n] - cells[i].size(), ' ');
             out += cells[i];
             out += i % n == n - 1 ? "\n" : "";
         }
         return out;
     }
-    std::string out;
-    if (labelled) {
-        for (const std::string& label : labels) {
-            out += separator;
-            out += CellText(label, format);
-        }
-        out += '\n';
-    }
-    for (std::size_t row = 0; row < n; ++row) {
-        if (labelled) {
-            out += CellText(labels[row], format);
-            out += separator;
-        }
-        for (std::size_t column = 0; column < n; ++column) {
-            if (column > 0) {
-                out += separator;
-            }
-            AppendDefaultNumberText(out, values[row * n + column]);
-        }
-        out += '\n';
-    }
-    return out;
+    return Table(n, n, labels, format, [values](std::string& out, std::size_t i) {
+        AppendDefaultNumberText(out, values[i]);
+    });
 }
 
 std::string DeviationsOutput(const std::vector<double>& deviations,
