@@ -112,8 +112,12 @@ void WriteResult(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         deviations += "2.5\n";
     }
-    const zenthra::ConversionOutcome outcome = zenthra::RunConversion(
-        {zenthra::kCorrToCov, "100", MatrixText(100).toStdString(), "", deviations});
+    zenthra::ConversionRequest request;
+    request.which = zenthra::kCorrToCov;
+    request.dimText = "100";
+    request.corrText = MatrixText(100).toStdString();
+    request.sdText = deviations;
+    const zenthra::ConversionOutcome outcome = zenthra::RunConversion(request);
     QString result = QString::fromStdString(outcome.resultText);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (auto _ : state) {

@@ -22,9 +22,17 @@ struct Workspace {
     std::string resultText;
 };
 
-Workspace& ThreadWorkspace() {
+// Runs `work` with this thread's workspace. On Windows each call has its own: MinGW-w64 may let a
+// thread's thread-local storage go before the destructors of what it holds run at the thread's
+// end (a crash in free under Wine), and the Windows heap keeps freed memory for the next call.
+template <typename Work>
+std::string WithWorkspace(const Work& work) {
+#ifdef _WIN32
+    Workspace workspace;
+#else
     thread_local Workspace workspace;
-    return workspace;
+#endif
+    return work(workspace);
 }
 
 // The diagonal matrix goes through the working text on purpose: each factor enters the product
@@ -40,37 +48,40 @@ Matrix DiagonalMatrix(Workspace& workspace) {
 
 std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& deviations,
                                     std::int64_t n) {
-    Workspace& workspace = ThreadWorkspace();
-    const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
-    workspace.diagonal.assign(sd.begin(), sd.end());
-    const Matrix diagonal = DiagonalMatrix(workspace);
-    const Matrix covariance = (diagonal * correlation) * diagonal;
+    return WithWorkspace([&](Workspace& workspace) {
+        const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
+        workspace.diagonal.assign(sd.begin(), sd.end());
+        const Matrix diagonal = DiagonalMatrix(workspace);
+        const Matrix covariance = (diagonal * correlation) * diagonal;
 
-    workspace.resultText.clear();
-    const bool warn = AppendResultText(workspace.resultText, covariance.Values(), n,
-                                       NumberMask::Covariance, false);
-    std::string after(kLineEnd);
-    if (warn) {
-        after += kVeryLargeWarning;
-    }
-    return RenderResult(workspace.resultText, n, after);
+        workspace.resultText.clear();
+        const bool warn = AppendResultText(workspace.resultText, covariance.Values(), n,
+                                           NumberMask::Covariance, false);
+        std::string after(kLineEnd);
+        if (warn) {
+            after += kVeryLargeWarning;
+        }
+        return RenderResult(workspace.resultText, n, after);
+    });
 }
 
 std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n) {
-    Workspace& workspace = ThreadWorkspace();
-    const std::span<const double> values = covariance.Values();
-    const auto size = static_cast<std::size_t>(n);
-    workspace.diagonal.resize(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        // A zero variance gives inf and a negative one nan; both go on through the arithmetic.
-        workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
-    }
-    const Matrix diagonal = DiagonalMatrix(workspace);
-    const Matrix correlation = (diagonal * covariance) * diagonal;
+    return WithWorkspace([&](Workspace& workspace) {
+        const std::span<const double> values = covariance.Values();
+        const auto size = static_cast<std::size_t>(n);
+        workspace.diagonal.resize(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            // A zero variance gives inf and a negative one nan; both go on through the arithmetic.
+            workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
+        }
+        const Matrix diagonal = DiagonalMatrix(workspace);
+        const Matrix correlation = (diagonal * covariance) * diagonal;
 
-    workspace.resultText.clear();
-    AppendResultText(workspace.resultText, correlation.Values(), n, NumberMask::Correlation, true);
-    return RenderResult(workspace.resultText, n);
+        workspace.resultText.clear();
+        AppendResultText(workspace.resultText, correlation.Values(), n, NumberMask::Correlation,
+                         true);
+        return RenderResult(workspace.resultText, n);
+    });
 }
 
 } // namespace zenthra

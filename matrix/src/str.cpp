@@ -181,12 +181,14 @@ struct StrScratch {
     };
 };
 
+#ifndef _WIN32
 // Found once per Str rather than once per value: a shared library reaches its thread-local data
 // through a call, which inlining would repeat at every use.
 ZENTHRA_NOINLINE StrScratch& ThreadScratchOf() {
     thread_local StrScratch cells;
     return cells;
 }
+#endif
 
 void AppendGeneral(std::string& out, std::size_t spare, std::span<const double> values,
                    std::size_t rows, std::size_t columns, WrittenValues& scratch) {
@@ -258,7 +260,15 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
         }
         return;
     }
+#ifdef _WIN32
+    // Nothing kept per thread on Windows: MinGW-w64 may let a thread's thread-local storage go
+    // before the destructors of what it holds run at the thread's end (a crash in free under
+    // Wine), and the Windows heap keeps freed memory for the next call anyway.
+    StrScratch scratch;
+    StrScratch& cells = scratch;
+#else
     StrScratch& cells = ThreadScratchOf();
+#endif
     const StrScratch::LetGoIfLarge letGo{cells};
     if (ReadFixed(values_, cells.fixed)) {
         AppendFixed(out, spare, cells.fixed, rows, columns);
