@@ -63,6 +63,16 @@ int Decimals(double value) {
     return std::max(0, fraction - exponent);
 }
 
+double LargestOffDiagonal(std::span<const double> values, std::size_t n) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i / n != i % n && std::isfinite(values[i])) {
+            largest = std::max(largest, std::abs(values[i]));
+        }
+    }
+    return largest;
+}
+
 void CheckFinite(std::span<const double> values, std::size_t n, InputText input,
                  const std::vector<std::string>& labels, std::vector<Finding>& findings) {
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -77,10 +87,12 @@ void CheckFinite(std::span<const double> values, std::size_t n, InputText input,
 }
 
 // The first pair, row by row, further apart than the tolerance. Exactly symmetric matrices, the
-// common case, never compute the tolerance.
+// common case, never compute the tolerance, and a pair further apart than the most it could be
+// (one in the last decimal either of the two shows) needs it no more.
 void CheckSymmetric(std::span<const double> values, std::size_t n, InputText input,
                     const std::vector<std::string>& labels, std::vector<Finding>& findings) {
     double tolerance = -1.0;
+    double noise = -1.0;
     for (std::size_t row = 0; row < n; ++row) {
         for (std::size_t column = row + 1; column < n; ++column) {
             const double value = At(values, n, row, column);
@@ -88,23 +100,29 @@ void CheckSymmetric(std::span<const double> values, std::size_t n, InputText inp
             if (value == mirror || !std::isfinite(value) || !std::isfinite(mirror)) {
                 continue;
             }
-            if (tolerance < 0.0) {
-                tolerance = SymmetryTolerance(values, n);
+            if (noise < 0.0) {
+                noise = kNoise * LargestOffDiagonal(values, n);
             }
             // A hair above: 0.31 - 0.30 is 0.010000000000000009 in binary.
-            if (std::abs(value - mirror) <= tolerance * (1.0 + 1e-9)) {
-                continue;
+            const double difference = std::abs(value - mirror) / (1.0 + 1e-9);
+            const int decimals = std::max(Decimals(value), Decimals(mirror));
+            const double most = std::max(decimals == 0 ? 0.0 : std::pow(10.0, -decimals), noise);
+            if (difference <= most) {
+                if (tolerance < 0.0) {
+                    tolerance = SymmetryTolerance(values, n);
+                }
+                if (difference <= tolerance) {
+                    continue;
+                }
             }
             Finding finding =
                 Found(Fault::Asymmetric, input, row, column, value,
                       Cell(labels, row, column) + " holds " + ShownValue(value) + ", but " +
                           Cell(labels, column, row) + " holds " + ShownValue(mirror) +
-                          ": the matrix is not symmetric (they differ by more than " +
-                          ShownApproximately(tolerance) +
-                          ", more than the decimals they are printed with can "
-                          "explain).");
+                          ": the matrix is not symmetric (they differ by " +
+                          ShownApproximately(std::abs(value - mirror)) +
+                          ", more than the decimals they are printed with can explain).");
             finding.mirror = mirror;
-            finding.tolerance = tolerance;
             findings.push_back(std::move(finding));
             return;
         }
@@ -180,19 +198,14 @@ bool Finding::Refuses() const noexcept {
 
 double SymmetryTolerance(std::span<const double> values, std::size_t n) {
     int decimals = 0;
-    double scale = 0.0;
-    for (std::size_t row = 0; row < n; ++row) {
-        for (std::size_t column = 0; column < n; ++column) {
-            const double value = At(values, n, row, column);
-            if (row != column && std::isfinite(value)) {
-                decimals = std::max(decimals, Decimals(value));
-                scale = std::max(scale, std::abs(value));
-            }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i / n != i % n && std::isfinite(values[i])) {
+            decimals = std::max(decimals, Decimals(values[i]));
         }
     }
     // Whole numbers are no printed decimals: "4 2 / 1 9" is not symmetric.
     const double lastPlace = decimals == 0 ? 0.0 : std::pow(10.0, -decimals);
-    return std::max(lastPlace, kNoise * scale);
+    return std::max(lastPlace, kNoise * LargestOffDiagonal(values, n));
 }
 
 std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_t n,

@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              1,
              "row 1, column 2 holds 0.001, but row 2, column 1 holds 0.45: the matrix is not "
-             "symmetric (they differ by more than 0.001, more than the decimals they "
-             "are printed with can explain)."},
+             "symmetric (they differ by 0.449, more than the decimals they are printed "
+             "with can explain)."},
         Case{"one group below, another above",
              "1 .52 .41\n.45 1 .33\n.32 .51 1",
              {Fault::Asymmetric},

@@ -47,9 +47,8 @@ struct Finding {
     std::size_t row = 0; // from 0; for standard deviations, the variable
     std::size_t column = 0;
     double value = 0.0;
-    double mirror = 0.0;    // Asymmetric: the value at (column, row)
-    double tolerance = 0.0; // Asymmetric: how far apart the two may be
-    Spectrum spectrum;      // NotPositiveDefinite
+    double mirror = 0.0; // Asymmetric: the value at (column, row)
+    Spectrum spectrum;   // NotPositiveDefinite
     // One sentence for a person, without the input's name: "row 2, column 2 holds 3, but a
     // correlation matrix has 1 on its diagonal." Rows and columns are counted from 1, and named
     // when the input had labels: "row 2 (Anxiety), column 2 (Anxiety)".
