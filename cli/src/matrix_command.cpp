@@ -173,16 +173,7 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
                                        " matrix, " + Shown(command.matrix)));
     const bool finite = std::all_of(values.begin(), values.end(),
                                     [](double value) { return std::isfinite(value); });
-    const bool exactlySymmetric = [&] {
-        for (std::size_t row = 0; row < n; ++row) {
-            for (std::size_t column = row + 1; column < n; ++column) {
-                if (values[row * n + column] != values[column * n + row]) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }();
+    const bool exactlySymmetric = IsExactlySymmetric(values, n);
     const bool symmetric = !Has(findings, Fault::Asymmetric);
     lines.push_back(Line("symmetric", exactlySymmetric ? "yes"
                                       : symmetric
@@ -195,15 +186,7 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
     lines.push_back(Line("off the diagonal",
                          Range(values, n, [](std::size_t r, std::size_t c) { return r != c; })));
     if (finite && symmetric) {
-        std::vector<double> symmetricPart(values.begin(), values.end());
-        for (std::size_t row = 0; row < n; ++row) {
-            for (std::size_t column = row + 1; column < n; ++column) {
-                const double mean = (values[row * n + column] + values[column * n + row]) / 2;
-                symmetricPart[row * n + column] = mean;
-                symmetricPart[column * n + row] = mean;
-            }
-        }
-        const Spectrum spectrum = SpectrumOf(symmetricPart, n);
+        const Spectrum spectrum = SpectrumOf(values, n);
         lines.push_back(Line("smallest eigenvalue", ShownApproximately(spectrum.smallest)));
         lines.push_back(Line("largest eigenvalue", ShownApproximately(spectrum.largest)));
         const double smallestSize =

@@ -22,6 +22,12 @@ Dense DenseOf(std::span<const double> values, std::size_t n) {
     return Eigen::Map<const RowMajor>(values.data(), size, size);
 }
 
+// (A + A') / 2, halved first so that no sum overflows; an exactly symmetric matrix stays itself.
+Dense SymmetricPartOf(std::span<const double> values, std::size_t n) {
+    const Dense matrix = DenseOf(values, n);
+    return 0.5 * matrix + 0.5 * matrix.transpose();
+}
+
 // The largest absolute row sum (R's norm(x, "I")), which bounds every eigenvalue.
 double InfinityNorm(const Dense& matrix) {
     return matrix.cwiseAbs().rowwise().sum().maxCoeff();
@@ -43,14 +49,15 @@ Definiteness Judge(double smallest, double bound) {
 } // namespace
 
 std::vector<double> Eigenvalues(std::span<const double> values, std::size_t n) {
-    const Eigen::SelfAdjointEigenSolver<Dense> solver(DenseOf(values, n), Eigen::EigenvaluesOnly);
+    const Eigen::SelfAdjointEigenSolver<Dense> solver(SymmetricPartOf(values, n),
+                                                      Eigen::EigenvaluesOnly);
     std::vector<double> eigenvalues(solver.eigenvalues().begin(), solver.eigenvalues().end());
     std::reverse(eigenvalues.begin(), eigenvalues.end()); // Eigen gives them smallest first
     return eigenvalues;
 }
 
 Spectrum SpectrumOf(std::span<const double> values, std::size_t n, bool onlyDefiniteness) {
-    Dense matrix = DenseOf(values, n);
+    const Dense matrix = SymmetricPartOf(values, n);
     if (onlyDefiniteness) {
         // A Cholesky factorisation of the matrix less the rounding bound succeeds only when every
         // eigenvalue is above that bound: a valid matrix costs a third of what its eigenvalues do.

@@ -129,34 +129,10 @@ void CheckSymmetric(std::span<const double> values, std::size_t n, InputText inp
     }
 }
 
-bool Symmetric(std::span<const double> values, std::size_t n) {
-    for (std::size_t row = 0; row < n; ++row) {
-        for (std::size_t column = row + 1; column < n; ++column) {
-            if (At(values, n, row, column) != At(values, n, column, row)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 // The positive definiteness of a finite matrix that is symmetric within its printing.
 void CheckDefinite(std::span<const double> values, std::size_t n, InputText input,
                    std::vector<Finding>& findings) {
-    Spectrum spectrum;
-    if (Symmetric(values, n)) {
-        spectrum = SpectrumOf(values, n, true);
-    } else {
-        std::vector<double> symmetric(values.begin(), values.end());
-        for (std::size_t row = 0; row < n; ++row) {
-            for (std::size_t column = row + 1; column < n; ++column) {
-                const double mean = (At(values, n, row, column) + At(values, n, column, row)) / 2;
-                symmetric[row * n + column] = mean;
-                symmetric[column * n + row] = mean;
-            }
-        }
-        spectrum = SpectrumOf(symmetric, n, true);
-    }
+    const Spectrum spectrum = SpectrumOf(values, n, true);
     if (spectrum.definiteness == Definiteness::PositiveDefinite) {
         return;
     }
@@ -194,6 +170,17 @@ bool Finding::Refuses() const noexcept {
         break;
     }
     return false;
+}
+
+bool IsExactlySymmetric(std::span<const double> values, std::size_t n) {
+    for (std::size_t row = 0; row < n; ++row) {
+        for (std::size_t column = row + 1; column < n; ++column) {
+            if (At(values, n, row, column) != At(values, n, column, row)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 double SymmetryTolerance(std::span<const double> values, std::size_t n) {

@@ -66,6 +66,9 @@ struct Finding {
 // of the largest value, arithmetic noise.
 [[nodiscard]] double SymmetryTolerance(std::span<const double> values, std::size_t n);
 
+// Whether (i, j) and (j, i) are the same value everywhere.
+[[nodiscard]] bool IsExactlySymmetric(std::span<const double> values, std::size_t n);
+
 // The checks of one input, n by n values row by row (n values for standard deviations), in the
 // order of the Fault list, each fault with its first offending cell. `labels` names the n
 // variables or is empty. The positive definiteness of a matrix is judged only when it is finite and
@@ -77,13 +80,14 @@ struct Finding {
 [[nodiscard]] std::vector<Finding> CheckDeviations(std::span<const double> values,
                                                    const std::vector<std::string>& labels = {});
 
-// The extreme eigenvalues of a finite symmetric matrix (its lower triangle is used). With
+// The extreme eigenvalues of a finite matrix's symmetric part, (A + A') / 2: the matrix itself
+// when it is symmetric, and the matrix meant when it is so within its printing. With
 // `onlyDefiniteness`, a positive definite matrix may be judged by a Cholesky factorisation alone:
 // then smallest and largest are 0 and only `definiteness` holds.
 [[nodiscard]] Spectrum SpectrumOf(std::span<const double> values, std::size_t n,
                                   bool onlyDefiniteness = false);
 
-// The eigenvalues of a finite symmetric matrix, largest first.
+// The eigenvalues of a finite matrix's symmetric part, largest first.
 [[nodiscard]] std::vector<double> Eigenvalues(std::span<const double> values, std::size_t n);
 
 // A number as the findings show it: the shortest text that reads back as the same value.
