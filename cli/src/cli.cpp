@@ -374,10 +374,7 @@ ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>&
     ConversionRequest request;
     const Options& options = invocation.options;
     request.which = invocation.corrToCov ? kCorrToCov : kCovToCorr;
-    request.decimalMarkChosen = !options.decimalMark.empty();
-    request.decimalMark = options.decimalMark == "comma"   ? DecimalMark::Comma
-                          : options.decimalMark == "point" ? DecimalMark::Point
-                                                           : SystemDecimalMark();
+    SetDecimalMark(request, options.decimalMark);
     for (const Input& input : inputs) {
         if (NamesCsv(input.name)) {
             request.separatedValues.push_back(input.option == "--corr" ? InputText::Correlation
@@ -440,11 +437,7 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
     }
     WriteLine(err, outcome.message);
     if (!invocation.dimGiven && outcome.focusBox == FocusBox::dimFld) {
-        // The user typed no dimension: say where the one refused came from.
-        const std::string rows = request.dimText == "1" ? " row" : " rows";
-        WriteLine(err, std::string(kProgram) + ": " + Shown(inputs.front()) + " has " +
-                           request.dimText + rows +
-                           " of values, and without --dim that is the dimension.");
+        WriteDimensionSource(err, inputs.front(), request.dimText);
     }
     return kExitRefused;
 }
@@ -523,6 +516,19 @@ void WriteReadingNotes(std::ostream& err, const InputReading& reading, const Inp
     if (!reading.markNote.empty()) {
         WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) + ": " + reading.markNote);
     }
+}
+
+void SetDecimalMark(ConversionRequest& request, const std::string& option) {
+    request.decimalMarkChosen = !option.empty();
+    request.decimalMark = option == "comma"   ? DecimalMark::Comma
+                          : option == "point" ? DecimalMark::Point
+                                              : SystemDecimalMark();
+}
+
+void WriteDimensionSource(std::ostream& err, const Input& matrix, const std::string& dimText) {
+    WriteLine(err, std::string(kProgram) + ": " + Shown(matrix) + " has " + dimText +
+                       (dimText == "1" ? " row" : " rows") +
+                       " of values, and without --dim that is the dimension.");
 }
 
 bool NamesCsv(const std::string& name) {

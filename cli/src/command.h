@@ -29,6 +29,11 @@ void WriteLine(std::ostream& stream, std::string_view line);
 int Fail(std::ostream& err, std::string_view what);
 // Exit code 0 only when everything written to `out` has reached it.
 int ExitCodeAfterFlush(std::ostream& out, std::ostream& err);
+// The request's decimal mark as --decimal-mark gives it: "point", "comma", or empty for the
+// locale's (LC_NUMERIC, LANG).
+void SetDecimalMark(ConversionRequest& request, const std::string& option);
+// Where a refused dimension came from when the user typed none: the matrix file's rows.
+void WriteDimensionSource(std::ostream& err, const Input& matrix, const std::string& dimText);
 // A file whose name says it holds comma-separated values.
 [[nodiscard]] bool NamesCsv(const std::string& name);
 

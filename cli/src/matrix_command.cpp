@@ -3,7 +3,6 @@
 #include "command.h"
 #include "file_error.h"
 #include "input_file.h"
-#include "system_locale.h"
 
 #include <zenthra/engine.h>
 #include <zenthra/reader.h>
@@ -67,10 +66,7 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
         return Fail(err, "standard input can feed only one of --corr and --sd.");
     }
     ConversionRequest request;
-    request.decimalMarkChosen = !command.decimalMark.empty();
-    request.decimalMark = command.decimalMark == "comma"   ? DecimalMark::Comma
-                          : command.decimalMark == "point" ? DecimalMark::Point
-                                                           : SystemDecimalMark();
+    SetDecimalMark(request, command.decimalMark);
     try {
         for (Input* input : inputs) {
             input->text = ReadInput(input->name, in);
@@ -91,9 +87,7 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
     if (!n) {
         WriteLine(err, messages::kDimension);
         if (!command.dim) {
-            WriteLine(err, std::string(kProgram) + ": " + Shown(command.matrix) + " has " +
-                               dimText + (dimText == "1" ? " row" : " rows") +
-                               " of values, and without --dim that is the dimension.");
+            WriteDimensionSource(err, command.matrix, dimText);
         }
         return kExitRefused;
     }
