@@ -22,8 +22,9 @@ std::string RowLengthError(std::size_t row, std::size_t length, std::size_t firs
 
 // A triangle as papers print a symmetric matrix: row i (from 0) holds i + 1 values (lower) or
 // n - i values (upper). Fills the other half by symmetry; false when the rows are not one.
-bool MirrorTriangle(const std::vector<std::size_t>& lengths, const std::vector<double>& values,
-                    std::size_t n, std::vector<double>& full) {
+template <typename T>
+bool MirrorTriangle(const std::vector<std::size_t>& lengths, const std::vector<T>& values,
+                    std::size_t n, std::vector<T>& full) {
     bool lower = true;
     bool upper = true;
     for (std::size_t i = 0; i < n; ++i) {
@@ -33,7 +34,7 @@ bool MirrorTriangle(const std::vector<std::size_t>& lengths, const std::vector<d
     if (!lower && !upper) {
         return false;
     }
-    full.assign(n * n, 0.0);
+    full.assign(n * n, T{});
     std::size_t next = 0;
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t k = 0; k < lengths[i]; ++k) {
@@ -55,6 +56,37 @@ std::optional<double> TokenValue(const detail::RowScanner& scanner) {
 }
 
 } // namespace
+
+std::int16_t LastPrintedDigit(std::string_view token, char decimalMark) {
+    int decimals = 0;
+    bool digits = false;
+    bool afterMark = false;
+    std::size_t i = 0;
+    for (; i < token.size() && token[i] != 'e' && token[i] != 'E'; ++i) {
+        const char c = token[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            decimals += afterMark ? 1 : 0;
+        } else if (c == decimalMark) {
+            afterMark = true;
+        }
+    }
+    if (!digits) {
+        return kExactValue;
+    }
+    long exponent = 0;
+    if (i + 1 < token.size()) {
+        std::size_t at = i + 1;
+        const bool negative = token[at] == '-';
+        at += (token[at] == '-' || token[at] == '+') ? 1U : 0U;
+        for (; at < token.size() && token[at] >= '0' && token[at] <= '9'; ++at) {
+            exponent = std::min(exponent * 10 + (token[at] - '0'), 100000L);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    // Beyond a double's range either way, the digit is as good as exact or as coarse as infinity.
+    return static_cast<std::int16_t>(std::clamp(exponent - decimals, -32000L, 32000L));
+}
 
 std::size_t BlankLength(std::string_view text, std::size_t i) {
     return detail::Blank(text, i);
@@ -96,7 +128,7 @@ std::size_t CountRows(std::string_view text) {
 }
 
 MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
-                          std::size_t expectedColumns, bool keepOnlyExpected) {
+                          std::size_t expectedColumns, bool keepOnlyExpected, bool withDigits) {
     // A value takes at least two bytes (itself and what follows it) but the last, so no text holds
     // more values than this: nothing is reserved beyond it, whatever size the caller expects.
     const std::size_t mostValues = text.size() / 2 + 1;
@@ -150,6 +182,11 @@ MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
         }
         if (matrix.values.size() < kept) {
             matrix.values.push_back(*value);
+            if (withDigits) {
+                matrix.lastDigits.push_back(scanner.hasPlainValue()
+                                                ? scanner.plainLastDigit()
+                                                : LastPrintedDigit(scanner.token()));
+            }
         }
         ++valuesInRow;
     }
@@ -161,6 +198,11 @@ MatrixText ReadMatrixText(std::string_view text, std::size_t expectedRows,
         std::vector<double> full;
         if (n >= 3 && expectedColumns == n && rows == n &&
             MirrorTriangle(lengths, matrix.values, n, full)) {
+            if (withDigits) {
+                std::vector<std::int16_t> fullDigits;
+                MirrorTriangle(lengths, matrix.lastDigits, n, fullDigits);
+                matrix.lastDigits = std::move(fullDigits);
+            }
             matrix.columns = n;
             matrix.triangle = true;
             detail::ReturnValues(std::move(matrix.values));

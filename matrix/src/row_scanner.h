@@ -62,6 +62,8 @@ public:
     [[nodiscard]] std::string_view token() const { return token_; }
     [[nodiscard]] bool hasPlainValue() const { return hasPlainValue_; }
     [[nodiscard]] double plainValue() const { return plainValue_; }
+    // The power of ten of a plain decimal's last digit: minus its decimals.
+    [[nodiscard]] std::int16_t plainLastDigit() const { return plainLastDigit_; }
 
 private:
     // Runs of spaces are long in the texts the engine writes (five after every value of a
@@ -126,6 +128,7 @@ private:
             return false;
         }
         plainValue_ = DecimalValue(mantissa, decimals, negative);
+        plainLastDigit_ = static_cast<std::int16_t>(-static_cast<int>(decimals));
         token_ = text_.substr(start, at - start);
         i_ = at;
         return true;
@@ -149,6 +152,7 @@ private:
     std::string_view token_;
     bool hasPlainValue_ = false;
     double plainValue_ = 0.0;
+    std::int16_t plainLastDigit_ = 0;
 };
 
 } // namespace zenthra::detail

@@ -5,6 +5,7 @@
 #include <zenthra/table.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct Token {
     Kind kind = Kind::Empty;
     std::string text;
     double value = 0.0;
+    std::int16_t lastDigit = kExactValue; // of a number: see LastPrintedDigit
 };
 
 // A line of the table: its name (the cells before the values) and its values.

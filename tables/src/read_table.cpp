@@ -187,7 +187,7 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     const std::size_t columns = ColumnsOf(n, kind);
     if (PlainWillDo(text, options)) {
         try {
-            TableReading plain = Plain(ReadMatrixText(text, n, columns, true), n, kind);
+            TableReading plain = Plain(ReadMatrixText(text, n, columns, true, true), n, kind);
             if (plain.matrix.rows == n && plain.matrix.columns == columns) {
                 return plain;
             }
@@ -257,7 +257,7 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
         }
     }
     // The plain reader names the place of what it cannot read; its error is the news.
-    TableReading plain = Plain(ReadMatrixText(text, n, columns, true), n, kind);
+    TableReading plain = Plain(ReadMatrixText(text, n, columns, true, true), n, kind);
     if (blank && blank->refusal) {
         throw MatrixError(blank->refusal->message);
     }

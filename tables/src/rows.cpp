@@ -33,7 +33,8 @@ Token Read(const std::string& text, DecimalMark mark, unsigned& forms) {
         return {Token::Kind::Dash, text, 0.0};
     }
     if (const auto value = PrintedNumber(text, mark, forms)) {
-        return {Token::Kind::Number, text, *value};
+        return {Token::Kind::Number, text, *value,
+                LastPrintedDigit(PrintedBody(text), mark == DecimalMark::Comma ? ',' : '.')};
     }
     return {Token::Kind::Name, text, 0.0};
 }

@@ -50,14 +50,16 @@ bool AnyDash(const Values& rows) {
 // for a correlation matrix, lower without its diagonal (n - 1 rows of 1 to n - 1 cells). Dashes
 // stand only on the diagonal of a correlation triangle. Nothing when the rows are no triangle.
 std::variant<std::monostate, std::vector<double>, Refusal>
-ReadTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& forms) {
+ReadTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& forms,
+             std::vector<std::int16_t>& lastDigits) {
     if (n < 3) {
         return std::monostate{}; // two rows are a 2 by 2 matrix with a value missing
     }
     // A correlation triangle without its diagonal may begin with a dash alone for row 1.
     if (correlation && rows.size() == n && rows.front().size() == 1 &&
         rows.front().front().kind == Token::Kind::Dash && rows[1].size() == 1) {
-        return ReadTriangle(Values(rows.begin() + 1, rows.end()), n, correlation, forms);
+        return ReadTriangle(Values(rows.begin() + 1, rows.end()), n, correlation, forms,
+                            lastDigits);
     }
     bool lower = rows.size() == n;
     bool upper = rows.size() == n;
@@ -100,6 +102,7 @@ ReadTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& form
         withoutDiagonal = true;
     }
     std::vector<double> full(n * n, 1.0);
+    std::vector<std::int16_t> digits(n * n, kExactValue);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::size_t i = withoutDiagonal ? r + 1 : r;
         for (std::size_t k = 0; k < rows[r].size(); ++k) {
@@ -121,8 +124,11 @@ ReadTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& form
             }
             full[i * n + j] = cell.value;
             full[j * n + i] = cell.value;
+            digits[i * n + j] = cell.lastDigit;
+            digits[j * n + i] = cell.lastDigit;
         }
     }
+    lastDigits = std::move(digits);
     if (withoutDiagonal) {
         forms |= kDiagonalFilled;
     }
@@ -161,6 +167,7 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
             for (const auto& row : rows) {
                 for (const Token& token : row) {
                     matrix.values.push_back(token.value);
+                    matrix.lastDigits.push_back(token.lastDigit);
                 }
             }
             reading.forms |= line && n > 1 ? kOneLine : 0u;
@@ -176,13 +183,15 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
             for (const auto& row : rows) {
                 for (const Token& token : row) {
                     matrix.values.push_back(token.value);
+                    matrix.lastDigits.push_back(token.lastDigit);
                 }
             }
             matrix.rows = n;
             matrix.columns = n;
             return std::nullopt;
         }
-        auto triangle = ReadTriangle(rows, n, kind == TableKind::Correlation, reading.forms);
+        auto triangle =
+            ReadTriangle(rows, n, kind == TableKind::Correlation, reading.forms, matrix.lastDigits);
         if (auto* refusal = std::get_if<Refusal>(&triangle)) {
             return *refusal;
         }
@@ -211,6 +220,7 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
                                "diagonal may be a dash."};
             }
             matrix.values.push_back(token.value);
+            matrix.lastDigits.push_back(token.lastDigit);
         }
     }
     matrix.rows = rows.size();

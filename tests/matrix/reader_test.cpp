@@ -29,6 +29,26 @@ TEST_P(ReaderShape, ReportsTheShapeFoundInTheText) {
     EXPECT_EQ(CountRows(GetParam().text), GetParam().rows); // the count without the reading
 }
 
+TEST(Reader, KeepsTheLastPrintedDigitOfEachValue) {
+    struct Case {
+        const char* token;
+        char mark;
+        std::int16_t digit;
+    };
+    for (const Case& c :
+         {Case{"0.50", '.', -2}, Case{"0.5", '.', -1}, Case{"12", '.', 0}, Case{"1,234", '.', 0},
+          Case{"-1,234.50", '.', -2}, Case{"5.097243e+04", '.', -2}, Case{"1e5", '.', 5},
+          Case{"2.5E-3", '.', -4}, Case{"1,5", ',', -1}, Case{"1.234,50", ',', -2},
+          Case{".5", '.', -1}, Case{"1.", '.', 0}, Case{"inf", '.', kExactValue},
+          Case{"-nan", '.', kExactValue}}) {
+        EXPECT_EQ(LastPrintedDigit(c.token, c.mark), c.digit) << c.token;
+    }
+    // The plain path and the general one agree, and a triangle's mirror carries its digits.
+    const MatrixText read = ReadMatrixText("1.00\n0.5 1\n0.300 2e-1 1e0\n", 3, 3, true, true);
+    EXPECT_EQ(read.lastDigits, (std::vector<std::int16_t>{-2, -1, -3, -1, 0, -1, -3, -1, 0}));
+    EXPECT_TRUE(ReadMatrixText("1 2\n3 4\n", 2, 2).lastDigits.empty()); // only when asked
+}
+
 TEST(Reader, CountsTheRowsOfATextItCannotRead) {
     EXPECT_EQ(CountRows("1 x\n\n\xC2\xA0\nabc 3 4\r\n"), 2U);
 }

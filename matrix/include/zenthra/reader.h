@@ -3,6 +3,7 @@
 #include "zenthra/matrix_export.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,21 @@ struct MatrixText {
     std::size_t columns = 0;
     std::vector<double> values; // rows * columns values, row by row (or fewer, see below)
     bool triangle = false;      // read from a lower or upper triangle
+    // Beside each value, when the caller asked for them: the power of ten of the last digit the
+    // text printed it with (see LastPrintedDigit), so that a check can tell a value from what its
+    // printing rounded away. A triangle's mirrored half repeats its printed half's.
+    std::vector<std::int16_t> lastDigits;
 };
+
+// A value no digit printed (inf, nan, a diagonal a triangle left out): known exactly.
+inline constexpr std::int16_t kExactValue = INT16_MIN;
+
+// The power of ten of the last digit of a number as printed: -2 for "0.50" and "5.097243e+04", 0
+// for "12" and "1,234", 5 for "1e5", -1 for "1,5" with a decimal comma. Group characters and
+// signs are skipped; the decimal mark is '.' or ','. kExactValue for a token without digits
+// (inf, nan). The token must be a number (the result of anything else is meaningless).
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::int16_t LastPrintedDigit(std::string_view token,
+                                                                  char decimalMark = '.');
 
 // Reads a whole text. With `keepOnlyExpected` (and both expected sizes given), a text that holds
 // more values than expectedRows * expectedColumns is still read in full for its shape (rows and
@@ -44,10 +59,12 @@ struct MatrixText {
 //     A word where a number should be is reported first, wherever it stands.
 // Rows and values are counted from 1 here, as a person counts them.
 // Otherwise expectedRows and expectedColumns matter only for triangles (0: no expectation).
+// With `withDigits`, lastDigits holds each kept value's last printed digit.
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT MatrixText ReadMatrixText(std::string_view text,
                                                               std::size_t expectedRows = 0,
                                                               std::size_t expectedColumns = 0,
-                                                              bool keepOnlyExpected = false);
+                                                              bool keepOnlyExpected = false,
+                                                              bool withDigits = false);
 
 // The number of rows ReadMatrixText finds in the text: its lines that hold anything but blanks.
 // Reads no value and raises nothing, so it also counts the rows of a text that is not a matrix.
