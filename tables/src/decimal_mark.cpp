@@ -12,6 +12,12 @@ struct Evidence {
     std::string point;  // the first number that only a decimal point reads
     std::string comma;  // the first that only a decimal comma reads
     std::string either; // the first that reads as a different number with each
+    // Every number that reads either way holds this group character ('.' or ','), or 0 when
+    // they differ; and one of them ends in 0 ("45.210"), as grouped whole numbers do.
+    char eitherGroup = 0;
+    bool eitherMixed = false;
+    bool eitherEndsInZero = false;
+    bool bareWhole = false; // a whole number of three or more digits without any mark ("820")
 };
 
 void Weigh(const std::string& word, Evidence& evidence) {
@@ -27,13 +33,26 @@ void Weigh(const std::string& word, Evidence& evidence) {
             evidence.comma = word;
         }
         break;
-    case MarkEvidence::Either:
+    case MarkEvidence::Either: {
         if (evidence.either.empty()) {
             evidence.either = body;
         }
+        const char group = body.find('.') != std::string::npos ? '.' : ',';
+        if (evidence.eitherGroup != 0 && evidence.eitherGroup != group) {
+            evidence.eitherMixed = true;
+        }
+        evidence.eitherGroup = group;
+        evidence.eitherEndsInZero = evidence.eitherEndsInZero || body.ends_with('0');
         break;
+    }
+    case MarkEvidence::Neutral: {
+        const std::size_t start = body.starts_with('-') || body.starts_with('+') ? 1 : 0;
+        evidence.bareWhole = evidence.bareWhole ||
+                             (body.size() >= start + 3 &&
+                              body.find_first_not_of("0123456789", start) == std::string::npos);
+        break;
+    }
     case MarkEvidence::NotNumber:
-    case MarkEvidence::Neutral:
         break;
     }
 }
@@ -51,23 +70,38 @@ void WeighCell(const std::string& cell, Evidence& evidence) {
     }
 }
 
+// A word of prose: no number, and none of what tables print among numbers (a dash for a value left
+// out, significance marks, "1." numbering a name, "<" before a p-value).
 bool IsWord(const std::string& cell) {
-    return EvidenceOf(PrintedBody(cell)) == MarkEvidence::NotNumber;
+    return EvidenceOf(PrintedBody(cell)) == MarkEvidence::NotNumber && !IsDash(cell) &&
+           !IsMarks(cell) && cell != "<" && cell != ">" && !cell.empty();
 }
 
 // A sentence rather than a row: it begins with a word and has a word after a number ("Note:
 // 45.210 was read as ...", "**. Correlation is significant at the 0.01 level").
 bool IsProse(const Line& line) {
-    if (line.cells.empty() || !IsWord(line.cells.front().text) ||
-        line.cells.front().text.starts_with("Note")) {
-        return !line.cells.empty() && line.cells.front().text.starts_with("Note");
+    if (line.cells.empty()) {
+        return false;
+    }
+    if (line.cells.front().text.starts_with("Note")) {
+        return true;
+    }
+    std::size_t c = 0;
+    if (IsOrdinal(line.cells.front().text)) {
+        ++c; // "1. Anxiety 0,45 1": the ordinal numbers the name
+    }
+    if (c >= line.cells.size() || !IsWord(line.cells[c].text)) {
+        return false;
     }
     bool number = false;
-    for (const Cell& cell : line.cells) {
-        if (!IsWord(cell.text)) {
+    for (; c < line.cells.size(); ++c) {
+        const std::string& text = line.cells[c].text;
+        if (IsWord(text)) {
+            if (number) {
+                return true;
+            }
+        } else if (EvidenceOf(PrintedBody(text)) != MarkEvidence::NotNumber) {
             number = true;
-        } else if (number) {
-            return true;
         }
     }
     return false;
@@ -103,21 +137,54 @@ std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOption
     const auto shown = !evidence.comma.empty()   ? std::optional(DecimalMark::Comma)
                        : !evidence.point.empty() ? std::optional(DecimalMark::Point)
                                                  : std::nullopt;
+    const std::string shownBy = shown == DecimalMark::Comma ? evidence.comma : evidence.point;
     if (options.markChosen && shown && *shown != options.systemMark) {
-        return Refusal{"\"" + (*shown == DecimalMark::Comma ? evidence.comma : evidence.point) +
-                           "\" is written with " + MarkName(*shown) +
-                           ", but the numbers were to be " + "read with " +
+        return Refusal{"\"" + shownBy + "\" is written with " + MarkName(*shown) +
+                           ", but the numbers were to be read with " +
                            MarkName(options.systemMark) + ".",
                        true};
     }
     if (shown) {
-        return MarkChoice{*shown, {}};
+        return MarkChoice{*shown, {}, shown, shownBy};
     }
-    MarkChoice choice{options.systemMark, {}};
-    if (!evidence.either.empty() && choice.mark == DecimalMark::Comma && !options.markChosen) {
-        const auto value = NumberWithMark(evidence.either, DecimalMark::Comma);
-        choice.note = evidence.either + " was read as " + DefaultNumberText(value.value_or(0.0)) +
-                      ", as this system writes numbers.";
+    if (evidence.either.empty() || options.markChosen) {
+        return MarkChoice{options.systemMark, {}, std::nullopt, {}};
+    }
+    // Only numbers that read either way: what else the text shows decides, before the system.
+    const auto either = [&](DecimalMark mark, const std::string& why) {
+        const auto value = NumberWithMark(evidence.either, mark);
+        return MarkChoice{mark,
+                          evidence.either + " was read as " +
+                              DefaultNumberText(value.value_or(0.0)) + ", " + why + ".",
+                          std::nullopt,
+                          {}};
+    };
+    // What the layout shows counts as shown: another text of the call that shows the other mark
+    // is refused beside it.
+    const auto shownByLayout = [&](DecimalMark mark, const std::string& why) {
+        MarkChoice choice = either(mark, why);
+        choice.shown = mark;
+        choice.shownBy = evidence.either;
+        return choice;
+    };
+    if (grid.separator == ';') {
+        return shownByLayout(DecimalMark::Comma, "as values separated by ';' write numbers");
+    }
+    if (evidence.eitherEndsInZero && evidence.bareWhole && !evidence.eitherMixed) {
+        // "45.210" beside "820": a printer of three decimals would have written "820.000".
+        return shownByLayout(evidence.eitherGroup == '.' ? DecimalMark::Comma : DecimalMark::Point,
+                             "a whole number with its digits grouped, as \"" + evidence.either +
+                                 "\" beside a number without decimals can only be");
+    }
+    if (options.callMark) {
+        if (*options.callMark == DecimalMark::Point) {
+            return MarkChoice{DecimalMark::Point, {}, std::nullopt, {}}; // the plain reading
+        }
+        return either(DecimalMark::Comma, "as the other numbers given with it write numbers");
+    }
+    MarkChoice choice{options.systemMark, {}, std::nullopt, {}};
+    if (choice.mark == DecimalMark::Comma) {
+        choice = either(DecimalMark::Comma, "as this system writes numbers");
     }
     return choice;
 }

@@ -48,7 +48,7 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
-Grid BlankGrid(std::string_view text) {
+Grid BlankGrid(std::string_view text, bool tabsAsCells) {
     Grid grid;
     std::size_t number = 0;
     std::size_t start = 0;
@@ -68,7 +68,7 @@ Grid BlankGrid(std::string_view text) {
         }
         Line line;
         line.number = number;
-        line.separated = lineText.find('\t') != std::string_view::npos;
+        line.separated = tabsAsCells && lineText.find('\t') != std::string_view::npos;
         std::size_t at = 0;
         while (at <= lineText.size()) {
             std::size_t end = at;
@@ -174,47 +174,48 @@ std::optional<Grid> SeparatedGrid(std::string_view text, char separator) {
     return grid;
 }
 
+bool HasBlankRuns(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] == '\t' && BlankLength(text, i + 1) > 0) ||
+            (text[i + 1] == '\t' && BlankLength(text, i) > 0)) {
+            // Between two values of the line, not at its start or end.
+            std::size_t before = i;
+            while (before > 0 && BlankLength(text, before - 1) > 0) {
+                --before;
+            }
+            std::size_t after = i + 1;
+            while (after < text.size() && BlankLength(text, after) > 0) {
+                ++after;
+            }
+            const bool startsLine =
+                before == 0 || text[before - 1] == '\n' || text[before - 1] == '\r';
+            const bool endsLine =
+                after == text.size() || text[after] == '\n' || text[after] == '\r';
+            if (!startsLine && !endsLine) {
+                return true;
+            }
+            i = after;
+        }
+    }
+    return false;
+}
+
 char SeparatorOf(std::string_view text) {
     if (text.find('\t') != std::string_view::npos) {
         return 0;
     }
-    for (const char separator : {';', ','}) {
-        bool every = true;
-        bool any = false;
-        bool first = true; // a header of one name, over a column of row names, holds none
-        bool firstIsName = true;
-        bool inQuotes = false;
-        bool lineHasValue = false;
-        bool lineHasSeparator = false;
-        for (std::size_t i = 0; i <= text.size() && every; ++i) {
-            const char c = i < text.size() ? text[i] : '\n';
-            if (c == '"') {
-                inQuotes = !inQuotes;
-                lineHasValue = true;
-            } else if (inQuotes) {
-                continue;
-            } else if (c == '\r' || c == '\n') {
-                if (lineHasValue) {
-                    every = lineHasSeparator || (first && firstIsName);
-                    any = any || lineHasSeparator;
-                    first = false;
-                }
-                lineHasValue = false;
-                lineHasSeparator = false;
-            } else if (c == separator) {
-                lineHasSeparator = true;
-            } else if (BlankLength(text, i) == 0) {
-                lineHasValue = true;
-                firstIsName = firstIsName && !(first && c >= '0' && c <= '9');
-            } else if (first && lineHasValue) {
-                firstIsName = false; // a blank between two things: no single name
-            }
-        }
-        if (every && any) {
-            return separator;
+    bool comma = false;
+    bool inQuotes = false;
+    for (const char c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && c == ';') {
+            return ';';
+        } else if (!inQuotes && c == ',') {
+            comma = true;
         }
     }
-    return 0;
+    return comma ? ',' : 0;
 }
 
 } // namespace zenthra::tables

@@ -33,18 +33,22 @@ struct Grid {
 [[nodiscard]] std::vector<std::string_view> Words(std::string_view text);
 
 // The cells of a text whose values are separated by blanks: a line that holds a tab is cut at its
-// tabs (a spreadsheet's cells, which may hold spaces), any other at its blanks (space, tab,
-// U+00A0) and at '|'.
-[[nodiscard]] Grid BlankGrid(std::string_view text);
+// tabs (a spreadsheet's cells, which may hold spaces, and empty cells between two tabs), any other
+// at its blanks (space, tab, U+00A0) and at '|'. With `tabsAsCells` false, every line is cut at
+// its runs of blanks, as the plain grammar reads them.
+[[nodiscard]] Grid BlankGrid(std::string_view text, bool tabsAsCells = true);
+
+// Whether some line has a tab beside another blank between two values ("2\t\t3", "2\t 3"), where
+// reading runs of blanks as one separator differs from reading tabs as cells.
+[[nodiscard]] bool HasBlankRuns(std::string_view text);
 
 // The cells of comma- or semicolon-separated values (RFC 4180: a cell in quotes may hold the
 // separator, line ends and "" for a quote; blanks around a cell are dropped). Nothing when a
 // quote is left open or text follows a closing quote.
 [[nodiscard]] std::optional<Grid> SeparatedGrid(std::string_view text, char separator);
 
-// The separator of separated values when every line with something on it holds one outside
-// quotes (but the first, a header of one name), and no tab: ';' before ','. 0 when the text's shape
-// says nothing of the kind.
+// The separator a reading as separated values would take: ';' where some line holds one outside
+// quotes, else ',' where some line does; 0 when none does, or the text holds a tab.
 [[nodiscard]] char SeparatorOf(std::string_view text);
 
 } // namespace zenthra::tables

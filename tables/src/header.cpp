@@ -2,6 +2,8 @@
 // program's own note or warning under a result), which are set aside.
 #include "layout.h"
 
+#include <algorithm>
+
 namespace zenthra::tables {
 
 namespace {
@@ -49,64 +51,41 @@ bool IsFootnote(const Row& row) {
            (first[1] == '.' || first[1] == ')');
 }
 
+// A line of words that names the matrix rather than its columns: "R =", "Columns 1 through 8:",
+// one word over a matrix's several columns.
+bool IsTitle(const Row& row, TableKind kind) {
+    for (const std::string& name : row.names) {
+        if (name == "=" || name.ends_with(":") || name.ends_with("=")) {
+            return true;
+        }
+    }
+    return kind != TableKind::Vector && row.names.size() == 1 && !row.leadingEmpty;
+}
+
 std::string Lines(std::size_t count, const char* where) {
     return (count == 1 ? std::string("a line") : std::to_string(count) + " lines") + " of text " +
            where + " the table";
 }
 
-} // namespace
+bool IsData(const Row& row) {
+    return !row.values.empty() && row.strayPlace == 0;
+}
 
-std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind, bool separated) {
-    std::vector<Row>& rows = layout.rows;
-    auto isData = [](const Row& row) { return !row.values.empty() && row.strayPlace == 0; };
-    std::size_t first = 0;
-    while (first < rows.size() && !isData(rows[first])) {
-        ++first;
-    }
-    if (first == rows.size()) {
-        return std::nullopt; // no values at all: the plain reader says what is wrong
-    }
-    // Rows above the first clean one that are no text belong to the matrix (a word among its
-    // numbers, an empty cell), not to its title: the header is the text right above them.
-    while (first > 0 && !rows[first - 1].IsText()) {
-        --first;
-    }
-    std::size_t last = rows.size();
-    while (last > first && (!isData(rows[last - 1]) || IsFootnote(rows[last - 1]))) {
-        --last;
-    }
-    const bool named = first + 1 < last && !rows[first + 1].names.empty();
-    std::optional<std::size_t> header;
-    std::size_t body = first; // the first row of the matrix
-    if (IsNumbering(rows[first], rows[first].leadingEmpty ? 0.0 : 1.0) &&
-        (rows[first].leadingEmpty || named)) {
-        header = first; // "1 2 3 4" over named rows, or a CSV's ",0,1,2"
-        body = first + 1;
-        while (body < last && !isData(rows[body]) && rows[body].strayPlace == 0) {
-            ++body; // the name alone of a triangle's first row, below a numbered header
-        }
-        body = body > first + 1 && rows[body - 1].IsText() && rows[body - 1].names.size() == 1
-                   ? body - 1
-                   : body;
-    } else if (first > 0 && rows[first - 1].IsText()) {
-        // The text row above the values: the header, or a triangle's first row when it holds one
-        // name beside named rows that the header (if any) is above.
-        std::size_t above = first - 1;
-        const bool oneName = rows[above].names.size() == 1;
-        if (oneName && !rows[first].names.empty() && kind != TableKind::Vector) {
-            body = above;
-            if (above > 0 && rows[above - 1].IsText()) {
-                header = above - 1;
-            }
-        } else {
-            header = above;
-        }
-    }
+// The layout with its header (if any) taken from rows[header], its matrix rows[body, last), and
+// every other line set aside.
+Layout WithHeader(const Layout& from, std::optional<std::size_t> header, std::size_t body,
+                  std::size_t last, bool separated) {
+    Layout layout;
+    layout.mark = from.mark;
+    layout.forms = from.forms;
+    layout.setAside = from.setAside;
+    layout.weight = from.weight;
+    const std::vector<Row>& rows = from.rows;
     if (header) {
         layout.header = NamesOf(rows[*header]);
         layout.headerFound = true;
         if (layout.header.size() >= 2 || separated) {
-            layout.recognised = true;
+            layout.weight += 1;
         }
         layout.forms |= kLabels;
     }
@@ -129,11 +108,75 @@ std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind,
         layout.setAside.push_back(Lines(below, "below"));
         layout.forms |= kSetAside;
     }
-    std::vector<Row> kept(std::make_move_iterator(rows.begin() + static_cast<long>(body)),
-                          std::make_move_iterator(rows.begin() + static_cast<long>(last)));
-    rows = std::move(kept);
+    layout.rows.assign(rows.begin() + static_cast<long>(body),
+                       rows.begin() + static_cast<long>(last));
+    return layout;
+}
+
+} // namespace
+
+Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool separated) {
     (void)n;
-    return std::nullopt;
+    const std::vector<Row>& rows = layout.rows;
+    std::size_t first = 0;
+    while (first < rows.size() && !IsData(rows[first])) {
+        ++first;
+    }
+    if (first == rows.size()) {
+        return {{std::move(layout)}, {}}; // no values at all: the shape says what is wrong
+    }
+    // Rows above the first clean one that are no text belong to the matrix (a word among its
+    // numbers, an empty cell), not to its title: the header is the text right above them.
+    while (first > 0 && !rows[first - 1].IsText()) {
+        --first;
+    }
+    std::size_t last = rows.size();
+    while (last > first && (!IsData(rows[last - 1]) || IsFootnote(rows[last - 1]))) {
+        --last;
+    }
+    if (last == first) {
+        return {{std::move(layout)}, {}}; // only notes: nothing a header could stand over
+    }
+    Proposals proposals;
+    auto propose = [&](std::optional<std::size_t> header, std::size_t body) {
+        if (body <= last) {
+            proposals.layouts.push_back(WithHeader(layout, header, body, last, separated));
+        }
+    };
+    // "1 2 3 4" over named rows, or a CSV's ",0,1,2": a header that numbers the columns. A row
+    // "a 1" is also the first row of a labelled triangle: both readings are proposed.
+    const bool named = first + 1 < last && !rows[first + 1].names.empty();
+    if (IsNumbering(rows[first], rows[first].leadingEmpty ? 0.0 : 1.0) &&
+        (rows[first].leadingEmpty || named)) {
+        std::size_t body = first + 1;
+        while (body < last && !IsData(rows[body]) && rows[body].strayPlace == 0) {
+            ++body; // the name alone of a triangle's first row, below a numbered header
+        }
+        if (body > first + 1 && rows[body - 1].IsText() && rows[body - 1].names.size() == 1) {
+            --body;
+        }
+        propose(first, body);
+    }
+    const bool textAbove = first > 0 && rows[first - 1].IsText();
+    if (textAbove) {
+        // The text row above the values: the header, or a triangle's first row when it holds
+        // one name beside named rows (the header, if any, above it).
+        const std::size_t above = first - 1;
+        if (rows[above].names.size() == 1 && !rows[first].names.empty() &&
+            kind != TableKind::Vector) {
+            propose(above > 0 && rows[above - 1].IsText() && !IsTitle(rows[above - 1], kind)
+                        ? std::optional(above - 1)
+                        : std::nullopt,
+                    above);
+        }
+        if (!IsTitle(rows[above], kind)) {
+            propose(above, first);
+        }
+    }
+    if (!textAbove || IsTitle(rows[first - 1], kind)) {
+        propose(std::nullopt, first);
+    }
+    return proposals;
 }
 
 } // namespace zenthra::tables

@@ -1,42 +1,44 @@
 // A first column that numbers the rows, as R, pandas and numpy write one into separated values
-// ("1,212.4" is row 1's 212.4 there): set aside.
+// ("1,212.4" is row 1's 212.4 there): proposed set aside, beside the reading that keeps it.
 #include "layout.h"
+
+#include <cmath>
 
 namespace zenthra::tables {
 
-void SetAsideIndexColumn(Layout& layout, std::size_t n, TableKind kind) {
-    std::vector<Row>& rows = layout.rows;
-    if (rows.empty()) {
-        return;
-    }
+Proposals ProposeIndexColumn(Layout layout, std::size_t n, TableKind kind) {
+    const std::vector<Row>& rows = layout.rows;
+    // At least two rows counting from 0 or 1 in whole numbers: one row's first value is a value.
+    bool counts = rows.size() >= 2;
+    const double first =
+        rows.empty() || rows.front().values.empty() ? -1.0 : rows.front().values.front().value;
+    counts = counts && (first == 0.0 || first == 1.0);
     const std::size_t width = kind == TableKind::Vector ? 2 : n + 1;
-    const double first = rows.front().values.empty() ? -1.0 : rows.front().values.front().value;
-    if (first != 0.0 && first != 1.0) {
-        return;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size() && counts; ++i) {
         const Row& row = rows[i];
-        if (!row.names.empty() || row.values.empty() ||
-            row.values.front().kind != Token::Kind::Number ||
-            row.values.front().value != first + static_cast<double>(i)) {
-            return;
+        counts = row.names.empty() && !row.values.empty() &&
+                 row.values.front().kind == Token::Kind::Number &&
+                 row.values.front().value == first + static_cast<double>(i) &&
+                 // A vector's every row is its index and its value; a triangle's rows are shorter
+                 // than a full row, which is one value wider than the matrix.
+                 (kind != TableKind::Vector || row.values.size() == width);
+    }
+    counts = counts && (kind == TableKind::Vector || rows.back().values.size() == width);
+    Proposals proposals;
+    if (counts) {
+        Layout indexed = layout;
+        for (Row& row : indexed.rows) {
+            row.values.erase(row.values.begin());
         }
-        // A triangle's rows are shorter; a full row is one value wider than the matrix.
-        if (row.values.size() != width && kind == TableKind::Vector) {
-            return;
+        indexed.forms |= kIndexColumn;
+        indexed.weight += 1;
+        if (indexed.headerFound && indexed.header.size() == width) {
+            indexed.header.erase(indexed.header.begin()); // the index column's own name, or none
         }
+        proposals.layouts.push_back(std::move(indexed));
     }
-    if (kind != TableKind::Vector && rows.back().values.size() != width) {
-        return;
-    }
-    for (Row& row : rows) {
-        row.values.erase(row.values.begin());
-    }
-    layout.forms |= kIndexColumn;
-    layout.recognised = true;
-    if (layout.headerFound && layout.header.size() == (kind == TableKind::Vector ? 2 : n + 1)) {
-        layout.header.erase(layout.header.begin()); // the index column's own name, or none
-    }
+    proposals.layouts.push_back(std::move(layout));
+    return proposals;
 }
 
 } // namespace zenthra::tables

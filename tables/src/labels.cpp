@@ -67,7 +67,7 @@ std::optional<Refusal> TakeRowLabels(Layout& layout, std::size_t n, TableKind ki
         for (const Row& row : rows) {
             reading.rowLabels.push_back(row.Label());
         }
-        layout.recognised = true;
+        layout.weight += 1;
         layout.forms |= kLabels;
     }
     return std::nullopt;

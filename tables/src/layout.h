@@ -30,6 +30,7 @@ struct Row {
     // two values, whose text is empty), with its place among the values from 1.
     std::string stray;
     std::size_t strayPlace = 0; // 0: none
+    bool strayEnds = false;     // the stray is the row's last cell
     bool leadingEmpty = false;  // the line began with an empty cell (a CSV header's corner)
     bool separated = false;     // its names are cells (tabs, separators), not blank-separated words
 
@@ -44,7 +45,9 @@ struct Layout {
     std::vector<Row> rows;
     unsigned forms = 0;
     std::vector<std::string> setAside;
-    bool recognised = false; // a form was seen, so its failure is the news, not the plain reader's
+    // How strongly the text shows the forms this reading took (each form it recognised adds to
+    // it): where no reading fits, the refusal of the reading that recognised most is the news.
+    int weight = 0;
     DecimalMark mark = DecimalMark::Point;
 };
 
@@ -54,16 +57,32 @@ struct Refusal {
     bool recognised = false; // the form is certain, whatever else the text shows
 };
 
-// The steps from a grid to a matrix, in the order they run. Each leaves the layout as it found it
-// when its form is not there, and returns a refusal when its form is there and fails.
+// The ways one form reads a layout: the layout as it was, where the form may not be there; the
+// layout read through the form, where it may; or why the form, plainly there, cannot be read.
+// Which of them is the table is not the form's to decide: the shape the caller needs and the
+// readings of the other forms decide together.
+struct Proposals {
+    std::vector<Layout> layouts;
+    std::vector<Refusal> refusals;
+};
+
+// The steps from a grid to a matrix. Each proposes the readings its form allows.
 // Cells of tab-separated lines may hold several blank-separated values; a CSV cell holds one.
 [[nodiscard]] std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms);
-[[nodiscard]] std::optional<Refusal> SetAsideStatistics(Layout& layout);
-[[nodiscard]] std::optional<Refusal> FindHeader(Layout& layout, std::size_t n, TableKind kind,
-                                                bool separated);
-[[nodiscard]] std::optional<Refusal> SetAsideDescriptive(Layout& layout, std::size_t n,
-                                                         TableKind kind);
-void SetAsideIndexColumn(Layout& layout, std::size_t n, TableKind kind);
+// Statistics programs' blocks: rows of correlations among rows of p-values and case counts.
+[[nodiscard]] Proposals ProposeStatistics(Layout layout);
+// Column blocks of a console print, joined side by side (R and Octave wrap wide matrices).
+[[nodiscard]] Proposals ProposeColumnBlocks(Layout layout);
+// Names printed at the ends of the rows instead of their starts (gretl).
+[[nodiscard]] Proposals ProposeTrailingNames(Layout layout);
+// The header row, titles above and notes below the values.
+[[nodiscard]] Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind,
+                                       bool separated);
+// A first column numbering the rows.
+[[nodiscard]] Proposals ProposeIndexColumn(Layout layout, std::size_t n, TableKind kind);
+// A paper's M and SD beside the correlations, or a table of descriptive statistics.
+[[nodiscard]] Proposals ProposeDescriptive(Layout layout, std::size_t n, TableKind kind);
+// The rows' names, checked against the header.
 [[nodiscard]] std::optional<Refusal> TakeRowLabels(Layout& layout, std::size_t n, TableKind kind,
                                                    TableReading& reading);
 // The values in the shape expected: full, a triangle, or a vector; or the shape the text has.

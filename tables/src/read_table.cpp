@@ -1,3 +1,6 @@
+// The readings of a table compete: every way of cutting the text into cells (tabs as cells, runs
+// of blanks, separated values) and every form that may be there proposes a reading; those that
+// fill the shape the caller needs count, and they must agree.
 #include "decimal_mark.h"
 #include "grid.h"
 #include "layout.h"
@@ -8,9 +11,9 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <variant>
 
@@ -20,80 +23,126 @@ namespace {
 
 using tables::Grid;
 using tables::Layout;
+using tables::Proposals;
 using tables::Refusal;
 
 constexpr std::size_t kLargestDimension = 100;
+// Far more than any table's forms give (each proposes two or three readings at most); a text that
+// would give more is read through the first ones.
+constexpr std::size_t kMostReadings = 256;
+
+// How the text was cut into cells, for the message that names two readings.
+enum class Cutting { TabCells, BlankRuns, Separated };
 
 // One way of reading the text: what it gave, or why not.
 struct Attempt {
     std::optional<TableReading> reading; // in the expected shape, or in the shape the text has
     std::optional<Refusal> refusal;
-    bool recognised = false; // the refusal names what failed in a form it saw
+    int weight = 0;
     bool expectedShape = false;
-    DecimalMark mark = DecimalMark::Point;
-    bool evidence = false; // separated values that the text shows to be such
+    Cutting cutting = Cutting::TabCells;
+    char separator = 0;
 };
 
 std::size_t ColumnsOf(std::size_t n, TableKind kind) {
     return kind == TableKind::Vector ? 1 : n;
 }
 
-Attempt ReadGrid(const Grid& grid, std::size_t n, TableKind kind, const TableOptions& options) {
-    Attempt attempt;
+// Every layout through one step: its proposals go on, its refusals are attempts that failed.
+template <typename Step>
+void Expand(std::vector<Layout>& layouts, std::vector<Attempt>& attempts, const Attempt& base,
+            const Step& step) {
+    std::vector<Layout> next;
+    for (Layout& layout : layouts) {
+        const int weight = layout.weight;
+        Proposals proposals = step(std::move(layout));
+        for (Refusal& refusal : proposals.refusals) {
+            Attempt failed = base;
+            failed.weight = weight + (refusal.recognised ? 4 : 0);
+            failed.refusal = std::move(refusal);
+            attempts.push_back(std::move(failed));
+        }
+        for (Layout& proposed : proposals.layouts) {
+            if (next.size() < kMostReadings) {
+                next.push_back(std::move(proposed));
+            }
+        }
+    }
+    layouts = std::move(next);
+}
+
+void ReadGrid(const Grid& grid, Cutting cutting, std::size_t n, TableKind kind,
+              const TableOptions& options, std::vector<Attempt>& attempts) {
+    Attempt base;
+    base.cutting = cutting;
+    base.separator = grid.separator;
     const auto choice = tables::ChooseMark(grid, options);
     if (const auto* refusal = std::get_if<Refusal>(&choice)) {
-        attempt.refusal = *refusal;
-        attempt.recognised = true;
-        return attempt;
+        Attempt failed = base;
+        failed.refusal = *refusal;
+        failed.weight = 8;
+        attempts.push_back(std::move(failed));
+        return;
     }
     const tables::MarkChoice& mark = std::get<tables::MarkChoice>(choice);
-    attempt.mark = mark.mark;
-    Layout layout;
-    layout.mark = mark.mark;
-    layout.rows = tables::RowsOf(grid, mark.mark, layout.forms);
+    Layout first;
+    first.mark = mark.mark;
+    first.rows = tables::RowsOf(grid, mark.mark, first.forms);
     if (mark.mark == DecimalMark::Comma) {
-        layout.forms |= kDecimalComma;
-        layout.recognised = true;
+        first.forms |= kDecimalComma;
+        first.weight += 1;
     }
     if (grid.separator != 0) {
-        layout.forms |= kSeparatedValues;
+        first.forms |= kSeparatedValues;
+    }
+    if (cutting == Cutting::BlankRuns) {
+        first.forms |= kBlankRuns;
     }
     if (grid.pipes || grid.rules > 0) {
-        layout.forms |= kSetAside;
-        layout.setAside.emplace_back(grid.pipes && grid.rules > 0 ? "the '|' columns and rules"
-                                     : grid.pipes                 ? "the '|' columns"
-                                                                  : "rules of '-', '=' or '_'");
+        first.forms |= kSetAside;
+        first.setAside.emplace_back(grid.pipes && grid.rules > 0 ? "the '|' columns and rules"
+                                    : grid.pipes                 ? "the '|' columns"
+                                                                 : "rules of '-', '=' or '_'");
     }
-    TableReading reading;
-    std::optional<Refusal> refusal = tables::SetAsideStatistics(layout);
-    if (!refusal) {
-        refusal = tables::FindHeader(layout, n, kind, grid.separator != 0);
+    std::vector<Layout> layouts;
+    layouts.push_back(std::move(first));
+    const bool separated = grid.separator != 0;
+    Expand(layouts, attempts, base,
+           [](Layout l) { return tables::ProposeStatistics(std::move(l)); });
+    Expand(layouts, attempts, base,
+           [](Layout l) { return tables::ProposeColumnBlocks(std::move(l)); });
+    Expand(layouts, attempts, base,
+           [](Layout l) { return tables::ProposeTrailingNames(std::move(l)); });
+    Expand(layouts, attempts, base,
+           [&](Layout l) { return tables::ProposeHeaders(std::move(l), n, kind, separated); });
+    Expand(layouts, attempts, base,
+           [&](Layout l) { return tables::ProposeIndexColumn(std::move(l), n, kind); });
+    Expand(layouts, attempts, base,
+           [&](Layout l) { return tables::ProposeDescriptive(std::move(l), n, kind); });
+    for (Layout& layout : layouts) {
+        Attempt attempt = base;
+        attempt.weight = layout.weight;
+        TableReading reading;
+        std::optional<Refusal> refusal = tables::TakeRowLabels(layout, n, kind, reading);
+        if (!refusal) {
+            refusal = tables::Shape(layout, n, kind, reading);
+        }
+        if (refusal) {
+            attempt.weight += refusal->recognised ? 4 : 0;
+            attempt.refusal = std::move(refusal);
+            attempts.push_back(std::move(attempt));
+            continue;
+        }
+        reading.forms |= layout.forms;
+        reading.setAside = std::move(layout.setAside);
+        reading.markNote = mark.note;
+        reading.shownMark = mark.shown;
+        reading.shownBy = mark.shownBy;
+        attempt.expectedShape =
+            reading.matrix.rows == n && reading.matrix.columns == ColumnsOf(n, kind);
+        attempt.reading = std::move(reading);
+        attempts.push_back(std::move(attempt));
     }
-    if (!refusal) {
-        tables::SetAsideIndexColumn(layout, n, kind);
-    }
-    if (!refusal) {
-        refusal = tables::SetAsideDescriptive(layout, n, kind);
-    }
-    if (!refusal) {
-        refusal = tables::TakeRowLabels(layout, n, kind, reading);
-    }
-    if (!refusal) {
-        refusal = tables::Shape(layout, n, kind, reading);
-    }
-    attempt.recognised =
-        layout.recognised || grid.separator != 0 || (refusal && refusal->recognised);
-    if (refusal) {
-        attempt.refusal = std::move(refusal);
-        return attempt;
-    }
-    reading.forms |= layout.forms;
-    reading.setAside = std::move(layout.setAside);
-    reading.markNote = mark.note;
-    attempt.expectedShape =
-        reading.matrix.rows == n && reading.matrix.columns == ColumnsOf(n, kind);
-    attempt.reading = std::move(reading);
-    return attempt;
 }
 
 bool SameValues(const std::vector<double>& first, const std::vector<double>& second) {
@@ -108,6 +157,43 @@ std::string FirstValues(const std::vector<double>& values) {
         text += (i == 0 ? "" : ", ") + DefaultNumberText(values[i]);
     }
     return text + (values.size() > 3 ? ", ..." : "");
+}
+
+// What a reading took the text to be, in a few words: "commas between values, the first column
+// numbering the rows".
+std::string Described(const Attempt& attempt) {
+    const unsigned forms = attempt.reading->forms;
+    std::vector<std::string> parts;
+    if (attempt.separator != 0) {
+        parts.emplace_back(attempt.separator == ';' ? "semicolons between values"
+                                                    : "commas between values");
+    } else if (attempt.cutting == Cutting::BlankRuns) {
+        parts.emplace_back("runs of tabs as one separator");
+    } else if (attempt.cutting == Cutting::TabCells) {
+        parts.emplace_back("blanks or tabs between values");
+    }
+    if ((forms & kDecimalComma) != 0) {
+        parts.emplace_back("decimal commas");
+    } else if (attempt.separator == 0) {
+        parts.emplace_back("decimal points, commas between digit groups");
+    }
+    if ((forms & kIndexColumn) != 0) {
+        parts.emplace_back("the first column numbering the rows");
+    }
+    if ((forms & kDescriptive) != 0) {
+        parts.emplace_back("descriptive statistics beside the matrix");
+    }
+    if ((forms & kTriangle) != 0) {
+        parts.emplace_back("a triangle");
+    }
+    if ((forms & kOneLine) != 0) {
+        parts.emplace_back("the values on one line");
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : ", ") + part;
+    }
+    return text;
 }
 
 // A plain text that the matrix library reads as it is, checked as the table it is expected to be.
@@ -154,12 +240,13 @@ bool HeaderOfNames(const Grid& grid) {
 // Whether the matrix library's own reading is the whole story: nothing in the text that another
 // form or another decimal mark would read differently.
 bool PlainWillDo(std::string_view text, const TableOptions& options) {
-    if (options.csv) {
+    if (options.csv || !options.plainPathAllowed) {
         return false;
     }
     // One pass over the text (it may be a large matrix), looking for what another form or another
     // decimal mark would read differently.
-    const bool pointReading = options.systemMark == DecimalMark::Point;
+    const bool pointReading =
+        options.systemMark == DecimalMark::Point && options.callMark != DecimalMark::Comma;
     for (const char c : text) {
         switch (c) {
         case ',':
@@ -195,71 +282,87 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
             // one of the forms, or an error the forms explain better
         }
     }
-    std::optional<Attempt> blank;
-    if (!options.csv) {
-        blank = ReadGrid(tables::BlankGrid(text), n, kind, options);
-    }
-    // Separated values compete with the blank reading where the text's shape allows them.
-    std::optional<Attempt> separated;
-    const char separator = tables::SeparatorOf(text);
-    if (options.csv || separator != 0) {
-        if (const auto grid = tables::SeparatedGrid(text, separator != 0 ? separator : ',')) {
-            const bool evidence = options.csv || grid->quotedCell || HeaderOfNames(*grid);
-            const bool blankRead = blank && blank->expectedShape;
-            // A decimal comma that reads the whole text is not taken for a separator without
-            // more: "1,5" is one and a half far more often than row 1's 5.
-            if (evidence || !blankRead || blank->mark == DecimalMark::Point) {
-                separated = ReadGrid(*grid, n, kind, options);
-                separated->recognised = separated->recognised && (evidence || !blankRead);
-                separated->evidence = evidence;
-            }
-            if (evidence && separated && separated->expectedShape) {
-                blank.reset(); // quotes or a header's empty corner say what the commas are
+    // Separated values where the text holds a separator; quotes or a header of names say that
+    // they are, and then no reading without them counts.
+    std::vector<Attempt> separatedAttempts;
+    bool separatedCertain = false;
+    if (const char separator = tables::SeparatorOf(text); separator != 0 || options.csv) {
+        if (const auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',')) {
+            ReadGrid(*grid, Cutting::Separated, n, kind, options, separatedAttempts);
+            const bool fits =
+                std::any_of(separatedAttempts.begin(), separatedAttempts.end(),
+                            [](const Attempt& attempt) { return attempt.expectedShape; });
+            separatedCertain = (grid->quotedCell || HeaderOfNames(*grid)) && fits;
+            for (Attempt& attempt : separatedAttempts) {
+                attempt.weight += separatedCertain || options.csv ? 3 : 0;
             }
         }
     }
-    const bool blankFits = blank && blank->expectedShape;
-    const bool separatedFits = separated && separated->expectedShape;
-    if (blankFits && separatedFits) {
-        const std::vector<double>& one = blank->reading->matrix.values;
-        const std::vector<double>& other = separated->reading->matrix.values;
-        if (!SameValues(one, other)) {
-            throw MatrixError("The text reads two ways, with different numbers: as " +
-                              FirstValues(one) +
-                              " (commas between digit groups or as decimal "
-                              "marks), or as " +
-                              FirstValues(other) +
-                              " (commas between values, the first column numbering the rows). "
-                              "Remove the row numbers, or the commas inside numbers.");
+    std::vector<Attempt> attempts;
+    if (!separatedCertain) {
+        ReadGrid(tables::BlankGrid(text), Cutting::TabCells, n, kind, options, attempts);
+        if (tables::HasBlankRuns(text)) {
+            ReadGrid(tables::BlankGrid(text, false), Cutting::BlankRuns, n, kind, options,
+                     attempts);
         }
-        return std::move(*separated->reading);
-    }
-    if (blankFits) {
-        return std::move(*blank->reading);
-    }
-    if (separatedFits) {
-        return std::move(*separated->reading);
-    }
-    // Nothing in the expected shape: a form's own refusal (separated values' first where the text
-    // shows it is some), or the shape the text has.
-    const bool separatedFirst = separated && separated->evidence;
-    for (const auto* attempt :
-         separatedFirst ? std::array{&separated, &blank} : std::array{&blank, &separated}) {
-        if (*attempt && (*attempt)->refusal && (*attempt)->recognised) {
-            throw MatrixError((*attempt)->refusal->message);
-        }
-    }
-    if (!PlainWillDo(text, options)) {
-        for (const auto* attempt : {&blank, &separated}) {
-            if (*attempt && (*attempt)->reading) {
-                return std::move(*(*attempt)->reading);
+        // In a file of separated values, a comma between digits is a separator unless it can
+        // only be a decimal comma: every program quotes a number it groups with commas, while a
+        // list typed with decimal commas and saved as .csv is "1,12" beside its row number.
+        for (Attempt& attempt : attempts) {
+            if (options.csv && attempt.reading && (attempt.reading->forms & kDecimalComma) == 0) {
+                attempt.expectedShape = false;
             }
         }
+    }
+    std::move(separatedAttempts.begin(), separatedAttempts.end(), std::back_inserter(attempts));
+    std::vector<const Attempt*> fitting;
+    for (const Attempt& attempt : attempts) {
+        if (attempt.expectedShape) {
+            fitting.push_back(&attempt);
+        }
+    }
+    if (!fitting.empty()) {
+        // The reading that recognised most, among those that agree.
+        const Attempt* chosen = fitting.front();
+        for (const Attempt* other : fitting) {
+            if (!SameValues(chosen->reading->matrix.values, other->reading->matrix.values)) {
+                throw MatrixError("The text reads two ways, with different numbers: as " +
+                                  FirstValues(chosen->reading->matrix.values) + " (" +
+                                  Described(*chosen) + "), or as " +
+                                  FirstValues(other->reading->matrix.values) + " (" +
+                                  Described(*other) +
+                                  "). Write it so that only one fits: remove the row numbers, "
+                                  "or write the numbers without commas between digit groups.");
+            }
+            if (other->weight > chosen->weight) {
+                chosen = other;
+            }
+        }
+        return std::move(*const_cast<Attempt*>(chosen)->reading);
+    }
+    // Nothing in the expected shape: the refusal of the reading that recognised most, or the shape
+    // the text has for the caller's own message.
+    const Attempt* refused = nullptr;
+    const Attempt* shaped = nullptr;
+    for (const Attempt& attempt : attempts) {
+        if (attempt.refusal && (refused == nullptr || attempt.weight > refused->weight)) {
+            refused = &attempt;
+        }
+        if (attempt.reading && (shaped == nullptr || attempt.weight > shaped->weight)) {
+            shaped = &attempt;
+        }
+    }
+    if (refused != nullptr && refused->weight > 0 &&
+        (shaped == nullptr || refused->weight >= shaped->weight)) {
+        throw MatrixError(refused->refusal->message);
+    }
+    if (shaped != nullptr && !PlainWillDo(text, options)) {
+        return std::move(*const_cast<Attempt*>(shaped)->reading);
     }
     // The plain reader names the place of what it cannot read; its error is the news.
     TableReading plain = Plain(ReadMatrixText(text, n, columns, true, true), n, kind);
-    if (blank && blank->refusal) {
-        throw MatrixError(blank->refusal->message);
+    if (refused != nullptr) {
+        throw MatrixError(refused->refusal->message);
     }
     return plain;
 }

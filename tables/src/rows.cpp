@@ -136,6 +136,7 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
             if (row.strayPlace == 0) {
                 row.stray = tokens[i].text; // empty for an empty cell
                 row.strayPlace = row.values.size() + 1;
+                row.strayEnds = i + 1 == last;
             }
         }
         rows.push_back(std::move(row));

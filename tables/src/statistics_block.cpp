@@ -77,7 +77,7 @@ std::string Variable(const std::string& label, std::size_t phrase) {
 
 } // namespace
 
-std::optional<Refusal> SetAsideStatistics(Layout& layout) {
+Proposals ProposeStatistics(Layout layout) {
     // Each kind of row named in words at least once: variables called r, p and n are a matrix's.
     bool correlations = false;
     bool others = false;
@@ -87,8 +87,10 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
         others = others || EndingPhrase(label, kOtherRows) > 1;
     }
     if (!correlations || !others) {
-        return std::nullopt;
+        return {{std::move(layout)}, {}};
     }
+    Proposals proposals;
+    proposals.layouts.push_back(layout); // the rows as they are, should they be a matrix's own
     std::vector<Row> kept;
     std::vector<std::string> dropped;
     std::string carried; // a variable's name printed on one of its other rows
@@ -131,8 +133,9 @@ std::optional<Refusal> SetAsideStatistics(Layout& layout) {
     layout.setAside.push_back(what);
     layout.rows = std::move(kept);
     layout.forms |= kSetAside;
-    layout.recognised = true;
-    return std::nullopt;
+    layout.weight += 2;
+    proposals.layouts.insert(proposals.layouts.begin(), std::move(layout));
+    return proposals;
 }
 
 } // namespace zenthra::tables

@@ -3,6 +3,7 @@
 #include <zenthra/reader.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,17 @@ struct TableOptions {
     // the other mark is refused.
     bool markChosen = false;
     // The text is comma- or semicolon-separated values (a .csv file): every comma or semicolon
-    // outside quotes separates cells.
+    // outside quotes separates cells. Where the text also reads otherwise without its quotes or
+    // header saying which (a decimal comma beside row numbers), it is refused as reading two ways.
     bool csv = false;
+    // The mark another text of the same call shows (the correlations beside these deviations):
+    // it decides this text's numbers that read either way, as the system's mark otherwise would,
+    // and the note says so. A text that shows the other mark is read with it; the caller refuses
+    // the pair (see TableReading::shownMark).
+    std::optional<DecimalMark> callMark;
+    // Only for tests that compare the two: read through the forms even where the matrix library's
+    // plain reading would do.
+    bool plainPathAllowed = true;
 };
 
 // The forms a table was read through, besides plain matrix text; each a bit of TableReading::forms.
@@ -42,9 +52,11 @@ enum TableForm : unsigned {
     kOneLine = 1u << 5,         // a vector typed on one line
     kSeparatedValues = 1u << 6, // comma- or semicolon-separated values (CSV)
     kDecimalComma = 1u << 7,    // numbers written with a decimal comma
-    kSetAside = 1u << 8,     // lines that hold no part of the matrix (see TableReading::setAside)
-    kIndexColumn = 1u << 9,  // a first column numbering the rows (0, 1, 2 or 1, 2, 3)
-    kDescriptive = 1u << 10, // a paper's table of means and standard deviations beside the matrix
+    kSetAside = 1u << 8,      // lines that hold no part of the matrix (see TableReading::setAside)
+    kIndexColumn = 1u << 9,   // a first column numbering the rows (0, 1, 2 or 1, 2, 3)
+    kDescriptive = 1u << 10,  // a paper's table of means and standard deviations beside the matrix
+    kColumnBlocks = 1u << 11, // a wide matrix printed in blocks of columns, joined
+    kBlankRuns = 1u << 12,    // runs of tabs read as one separator, as between plain values
 };
 
 struct TableReading {
@@ -58,6 +70,10 @@ struct TableReading {
     // Where the system's decimal mark decided a text that reads either way, what the person should
     // know: `45.210 was read as 45210, as this system writes numbers.` Empty otherwise.
     std::string markNote;
+    // The mark the text's own numbers show, with the first number that shows it ("0,45"): none
+    // when every number reads the same with either mark or the text only reads either way.
+    std::optional<DecimalMark> shownMark;
+    std::string shownBy;
 };
 
 // Reads a table as people have it: typed, printed in a paper, exported by a statistics program
