@@ -85,10 +85,13 @@ constexpr const char* kCov2corrExamples =
 constexpr const char* kCheckFooter =
     R"(Prints a short report on standard output: the size, whether the matrix is symmetric, its
 diagonal, the range of its other values, its smallest and largest eigenvalue, its condition number
-and whether it is positive definite (what structural equation software needs), then each problem
-found, naming its cell. Symmetric means equal to within one in the last decimal place the values
-are printed with (a table printed to two decimals may differ by 0.01). Tables are read as corr2cov
-and cov2corr read them (see "zenthra-cli --help").
+(the largest eigenvalue in size over the smallest in size) and whether it is positive definite
+(what structural equation software needs), then each problem found, naming its cell. A covariance
+matrix is judged by its correlations, each covariance over the two standard deviations, so that
+its units do not matter. Symmetric means that each value and its mirror differ by no more than
+half a unit in the last digit each is printed with (0.31 and 0.30 may both be 0.305; whole numbers
+count as exact); conversions then take each such pair's mean. Tables are read as corr2cov and
+cov2corr read them (see "zenthra-cli --help").
 
 Examples:
   zenthra-cli check --corr corr.txt

@@ -155,8 +155,9 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
     const std::size_t n = read.n;
     const std::span<const double> values = read.matrix.matrix.values;
     const std::vector<std::string>& labels = read.matrix.labels;
-    std::vector<Finding> findings =
-        correlation ? CheckCorrelation(values, n, labels) : CheckCovariance(values, n, labels);
+    const PrintedDigits digits = read.matrix.matrix.lastDigits;
+    std::vector<Finding> findings = correlation ? CheckCorrelation(values, n, labels, digits)
+                                                : CheckCovariance(values, n, labels, digits);
     if (read.deviations) {
         std::vector<Finding> more = CheckDeviations(read.deviations->matrix.values, labels);
         findings.insert(findings.end(), more.begin(), more.end());
@@ -167,31 +168,37 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
                                        " matrix, " + Shown(command.matrix)));
     const bool finite = std::all_of(values.begin(), values.end(),
                                     [](double value) { return std::isfinite(value); });
-    const bool exactlySymmetric = IsExactlySymmetric(values, n);
     const bool symmetric = !Has(findings, Fault::Asymmetric);
-    lines.push_back(Line("symmetric", exactlySymmetric ? "yes"
-                                      : symmetric
-                                          ? "yes, to within " +
-                                                ShownApproximately(SymmetryTolerance(values, n)) +
-                                                " (one in the last decimal printed)"
-                                          : "no"));
+    std::string symmetry = "no";
+    if (!finite) {
+        symmetry = "not judged: the matrix holds nan or inf";
+    } else if (IsExactlySymmetric(values, n)) {
+        symmetry = "yes";
+    } else if (const std::optional<Finding> averaged =
+                   AveragedPairs(values, n, TextOf(command.matrix), labels, digits)) {
+        symmetry =
+            "yes, within the digits printed (" +
+            (averaged->pairs == 1 ? std::string("1 pair differs, by ")
+                                  : std::to_string(averaged->pairs) + " pairs differ, by up to ") +
+            ShownApproximately(averaged->difference) + "; conversions take each such pair's mean)";
+    }
+    lines.push_back(Line("symmetric", symmetry));
     lines.push_back(Line(correlation ? "diagonal" : "variances",
                          Range(values, n, [](std::size_t r, std::size_t c) { return r == c; })));
     lines.push_back(Line("off the diagonal",
                          Range(values, n, [](std::size_t r, std::size_t c) { return r != c; })));
     if (finite && symmetric) {
-        const Spectrum spectrum = SpectrumOf(values, n);
+        if (!correlation) {
+            lines.push_back(Line("eigenvalues of", "its correlations, each covariance over the two "
+                                                   "standard deviations (whatever the units)"));
+        }
+        const Spectrum spectrum =
+            correlation ? SpectrumOf(values, n) : SpectrumOf(CorrelationsOf(values, n), n);
         lines.push_back(Line("smallest eigenvalue", ShownApproximately(spectrum.smallest)));
         lines.push_back(Line("largest eigenvalue", ShownApproximately(spectrum.largest)));
-        const double smallestSize =
-            std::min(std::abs(spectrum.smallest), std::abs(spectrum.largest));
-        const double largestSize =
-            std::max(std::abs(spectrum.smallest), std::abs(spectrum.largest));
-        lines.push_back(
-            Line("condition number",
-                 smallestSize == 0.0 || spectrum.definiteness == Definiteness::Semidefinite
-                     ? std::string("infinite")
-                     : ShownApproximately(largestSize / smallestSize)));
+        lines.push_back(Line("condition number", std::isinf(spectrum.condition)
+                                                     ? std::string("infinite")
+                                                     : ShownApproximately(spectrum.condition)));
         lines.push_back(
             Line("positive definite",
                  spectrum.definiteness == Definiteness::PositiveDefinite ? "yes"
@@ -244,8 +251,9 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
     const std::size_t n = read.n;
     const std::span<const double> values = read.matrix.matrix.values;
     const std::vector<std::string>& labels = read.matrix.labels;
-    const std::vector<Finding> findings =
-        correlation ? CheckCorrelation(values, n, labels) : CheckCovariance(values, n, labels);
+    const PrintedDigits digits = read.matrix.matrix.lastDigits;
+    const std::vector<Finding> findings = correlation ? CheckCorrelation(values, n, labels, digits)
+                                                      : CheckCovariance(values, n, labels, digits);
     // Refused whatever --force says: nothing to compute with.
     const auto impossible = [correlation](const Finding& finding) {
         return finding.fault == Fault::NotFinite ||

@@ -84,15 +84,18 @@ ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text
 }
 
 // Reads one of the request's texts, noting the printed forms it met and the labels it carried in
-// `outcome`.
+// `outcome`, and keeping the digits its values were printed with in `digits` when asked.
 Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n,
-                 ConversionOutcome& outcome) {
+                 ConversionOutcome& outcome, std::vector<std::int16_t>* digits = nullptr) {
     InputMatrix read = ReadRequestInput(request, input, n);
     if (read.reading) {
         outcome.readings.push_back(std::move(*read.reading));
     }
     if (outcome.labels.empty()) {
         outcome.labels = std::move(read.labels);
+    }
+    if (digits != nullptr) {
+        *digits = std::move(read.matrix.lastDigits);
     }
     return Matrix::Of(std::move(read.matrix));
 }
@@ -113,12 +116,33 @@ bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
     return NumRows(matrix) == rows && NumColumns(matrix) == columns;
 }
 
+// When the pairs of the matrix read differ only within the digits they are printed with, the
+// matrix of their means, which a conversion converts so that its result is symmetric; that is
+// noted in `findings`. Nothing otherwise: the matrix read is converted.
+std::optional<Matrix> Averaged(const Matrix& read, std::int64_t n, InputText input,
+                               const std::vector<std::string>& labels,
+                               const std::vector<std::int16_t>& digits,
+                               std::vector<Finding>& findings) {
+    const auto size = static_cast<std::size_t>(n);
+    std::optional<Finding> averaged = AveragedPairs(read.Values(), size, input, labels, digits);
+    if (!averaged) {
+        return std::nullopt;
+    }
+    findings.push_back(std::move(*averaged));
+    MatrixText means;
+    means.rows = size;
+    means.columns = size;
+    means.values = SymmetricMeans(read.Values(), size);
+    return Matrix::Of(std::move(means));
+}
+
 ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     if (!HasCharacters(request.corrText, kMinDataCharacters)) {
         return Refuse(messages::kNoCorrelation, FocusBox::corrFld);
     }
     ConversionOutcome read;
-    const Matrix correlation = ReadInput(request, InputText::Correlation, n, read);
+    std::vector<std::int16_t> digits;
+    const Matrix correlation = ReadInput(request, InputText::Correlation, n, read, &digits);
     if (!HasShape(correlation, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
@@ -129,13 +153,17 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
-    ConversionOutcome outcome = Result(std::move(read), ResultBox::covFld,
-                                       CorrelationToCovariance(correlation, deviations, n));
     const auto size = static_cast<std::size_t>(n);
-    outcome.findings =
-        ConversionFindings(CheckCorrelation(correlation.Values(), size, outcome.labels));
-    std::vector<Finding> more = CheckDeviations(deviations.Values().first(size), outcome.labels);
-    std::move(more.begin(), more.end(), std::back_inserter(outcome.findings));
+    std::vector<Finding> findings =
+        ConversionFindings(CheckCorrelation(correlation.Values(), size, read.labels, digits));
+    std::vector<Finding> more = CheckDeviations(deviations.Values().first(size), read.labels);
+    std::move(more.begin(), more.end(), std::back_inserter(findings));
+    const std::optional<Matrix> means =
+        Averaged(correlation, n, InputText::Correlation, read.labels, digits, findings);
+    ConversionOutcome outcome =
+        Result(std::move(read), ResultBox::covFld,
+               CorrelationToCovariance(means ? *means : correlation, deviations, n));
+    outcome.findings = std::move(findings);
     return outcome;
 }
 
@@ -144,14 +172,18 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
         return Refuse(messages::kNoCovariance, FocusBox::covFld);
     }
     ConversionOutcome read;
-    const Matrix covariance = ReadInput(request, InputText::Covariance, n, read);
+    std::vector<std::int16_t> digits;
+    const Matrix covariance = ReadInput(request, InputText::Covariance, n, read, &digits);
     if (!HasShape(covariance, n, n)) {
         return Refuse(messages::kCovarianceShape, FocusBox::None);
     }
-    ConversionOutcome outcome =
-        Result(std::move(read), ResultBox::corrFld, CovarianceToCorrelation(covariance, n));
-    outcome.findings = ConversionFindings(
-        CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), outcome.labels));
+    std::vector<Finding> findings = ConversionFindings(
+        CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), read.labels, digits));
+    const std::optional<Matrix> means =
+        Averaged(covariance, n, InputText::Covariance, read.labels, digits, findings);
+    ConversionOutcome outcome = Result(std::move(read), ResultBox::corrFld,
+                                       CovarianceToCorrelation(means ? *means : covariance, n));
+    outcome.findings = std::move(findings);
     return outcome;
 }
 

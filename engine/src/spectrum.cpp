@@ -78,6 +78,13 @@ Spectrum SpectrumOf(std::span<const double> values, std::size_t n, bool onlyDefi
     spectrum.smallest = eigenvalues.back();
     const double scale = std::max(std::abs(spectrum.largest), std::abs(spectrum.smallest));
     spectrum.definiteness = Judge(spectrum.smallest, RoundingBound(scale));
+    double smallestSize = std::numeric_limits<double>::infinity();
+    for (const double eigenvalue : eigenvalues) {
+        smallestSize = std::min(smallestSize, std::abs(eigenvalue));
+    }
+    spectrum.condition = smallestSize <= RoundingBound(scale)
+                             ? std::numeric_limits<double>::infinity()
+                             : scale / smallestSize;
     return spectrum;
 }
 

@@ -1,8 +1,10 @@
 #include "zenthra/validity.h"
 
 #include <zenthra/number_text.h>
+#include <zenthra/reader.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -13,6 +15,9 @@ namespace {
 // Arithmetic noise, not a different number: a diagonal of 0.9999999999999998 from a program's
 // own correlations is 1.
 constexpr double kNoise = 1e-12;
+// What single-precision software writes for 1: 1.0000001 (one unit in its last place above),
+// 0.99999988 (two below); a few units more for its arithmetic.
+constexpr double kSingleNoise = 4.0 * FLT_EPSILON;
 
 double At(std::span<const double> values, std::size_t n, std::size_t row, std::size_t column) {
     return values[row * n + column];
@@ -86,63 +91,111 @@ void CheckFinite(std::span<const double> values, std::size_t n, InputText input,
     }
 }
 
-// The first pair, row by row, further apart than the tolerance. Exactly symmetric matrices, the
-// common case, never compute the tolerance, and a pair further apart than the most it could be
-// (one in the last decimal either of the two shows) needs it no more.
-void CheckSymmetric(std::span<const double> values, std::size_t n, InputText input,
-                    const std::vector<std::string>& labels, std::vector<Finding>& findings) {
-    double tolerance = -1.0;
-    double noise = -1.0;
+// Half a unit in the last digit a value was printed with: how far the printed value may be from
+// the one meant. A whole number (printed to the units or coarser) and a value no digit printed
+// count as exact: "4 2 / 1 9" is not symmetric.
+double HalfUnit(std::int16_t digit) {
+    return digit >= 0 || digit == kExactValue ? 0.0 : 0.5 * std::pow(10.0, digit);
+}
+
+// Whether (i, j) and (j, i), finite and different, are one value printed twice. With the printed
+// digits each pair has its own allowance; without them, one in the last decimal of the table
+// (SymmetryTolerance), which an exactly symmetric matrix, the common case, never computes, and a
+// pair further apart than the most it could be (one in the last decimal either of the two shows)
+// needs no more.
+class PairJudge {
+public:
+    PairJudge(std::span<const double> values, std::size_t n, PrintedDigits digits)
+        : values_(values), n_(n),
+          digits_(digits.size() == values.size() ? digits : PrintedDigits()) {}
+
+    [[nodiscard]] bool Within(std::size_t row, std::size_t column) {
+        const double value = At(values_, n_, row, column);
+        const double mirror = At(values_, n_, column, row);
+        if (noise_ < 0.0) {
+            noise_ = kNoise * LargestOffDiagonal(values_, n_);
+        }
+        // A hair above: 0.31 - 0.30 is 0.010000000000000009 in binary.
+        const double difference = std::abs(value - mirror) / (1.0 + 1e-9);
+        if (!digits_.empty()) {
+            return difference <= HalfUnit(digits_[row * n_ + column]) +
+                                     HalfUnit(digits_[column * n_ + row]) + noise_;
+        }
+        const int decimals = std::max(Decimals(value), Decimals(mirror));
+        const double most = std::max(decimals == 0 ? 0.0 : std::pow(10.0, -decimals), noise_);
+        if (difference > most) {
+            return false;
+        }
+        if (tolerance_ < 0.0) {
+            tolerance_ = SymmetryTolerance(values_, n_);
+        }
+        return difference <= tolerance_;
+    }
+
+private:
+    std::span<const double> values_;
+    std::size_t n_;
+    PrintedDigits digits_;
+    double noise_ = -1.0;
+    double tolerance_ = -1.0;
+};
+
+// Calls `pair(row, column)` for each finite pair that differs, row by row, until it returns false.
+template <typename Pair>
+void ForEachDifferingPair(std::span<const double> values, std::size_t n, const Pair& pair) {
     for (std::size_t row = 0; row < n; ++row) {
         for (std::size_t column = row + 1; column < n; ++column) {
             const double value = At(values, n, row, column);
             const double mirror = At(values, n, column, row);
-            if (value == mirror || !std::isfinite(value) || !std::isfinite(mirror)) {
-                continue;
+            if (value != mirror && std::isfinite(value) && std::isfinite(mirror) &&
+                !pair(row, column)) {
+                return;
             }
-            if (noise < 0.0) {
-                noise = kNoise * LargestOffDiagonal(values, n);
-            }
-            // A hair above: 0.31 - 0.30 is 0.010000000000000009 in binary.
-            const double difference = std::abs(value - mirror) / (1.0 + 1e-9);
-            const int decimals = std::max(Decimals(value), Decimals(mirror));
-            const double most = std::max(decimals == 0 ? 0.0 : std::pow(10.0, -decimals), noise);
-            if (difference <= most) {
-                if (tolerance < 0.0) {
-                    tolerance = SymmetryTolerance(values, n);
-                }
-                if (difference <= tolerance) {
-                    continue;
-                }
-            }
-            Finding finding =
-                Found(Fault::Asymmetric, input, row, column, value,
-                      Cell(labels, row, column) + " holds " + ShownValue(value) + ", but " +
-                          Cell(labels, column, row) + " holds " + ShownValue(mirror) +
-                          ": the matrix is not symmetric (they differ by " +
-                          ShownApproximately(std::abs(value - mirror)) +
-                          ", more than the decimals they are printed with can explain).");
-            finding.mirror = mirror;
-            findings.push_back(std::move(finding));
-            return;
         }
     }
 }
 
-// The positive definiteness of a finite matrix that is symmetric within its printing.
+// The first pair, row by row, further apart than its printing explains.
+void CheckSymmetric(std::span<const double> values, std::size_t n, InputText input,
+                    const std::vector<std::string>& labels, PrintedDigits digits,
+                    std::vector<Finding>& findings) {
+    PairJudge judge(values, n, digits);
+    ForEachDifferingPair(values, n, [&](std::size_t row, std::size_t column) {
+        if (judge.Within(row, column)) {
+            return true;
+        }
+        const double value = At(values, n, row, column);
+        const double mirror = At(values, n, column, row);
+        Finding finding =
+            Found(Fault::Asymmetric, input, row, column, value,
+                  Cell(labels, row, column) + " holds " + ShownValue(value) + ", but " +
+                      Cell(labels, column, row) + " holds " + ShownValue(mirror) +
+                      ": the matrix is not symmetric (they differ by " +
+                      ShownApproximately(std::abs(value - mirror)) +
+                      ", more than the decimals they are printed with can explain).");
+        finding.mirror = mirror;
+        findings.push_back(std::move(finding));
+        return false;
+    });
+}
+
+// The positive definiteness of a finite matrix that is symmetric within its printing; of a
+// covariance matrix, that of its correlations.
 void CheckDefinite(std::span<const double> values, std::size_t n, InputText input,
                    std::vector<Finding>& findings) {
-    const Spectrum spectrum = SpectrumOf(values, n, true);
+    const bool covariance = input == InputText::Covariance;
+    const Spectrum spectrum =
+        covariance ? SpectrumOf(CorrelationsOf(values, n), n, true) : SpectrumOf(values, n, true);
     if (spectrum.definiteness == Definiteness::PositiveDefinite) {
         return;
     }
-    const std::string text =
-        spectrum.definiteness == Definiteness::Semidefinite
-            ? "only positive semidefinite (smallest eigenvalue about 0); structural equation "
-              "software will refuse it."
-            : "not positive definite (smallest eigenvalue " +
-                  ShownApproximately(spectrum.smallest) +
-                  "); structural equation software will refuse it.";
+    const std::string of = covariance ? " of its correlations" : "";
+    const std::string text = spectrum.definiteness == Definiteness::Semidefinite
+                                 ? "only positive semidefinite (smallest eigenvalue" + of +
+                                       " about 0); structural equation software will refuse it."
+                                 : "not positive definite (smallest eigenvalue" + of + " " +
+                                       ShownApproximately(spectrum.smallest) +
+                                       "); structural equation software will refuse it.";
     Finding finding = Found(Fault::NotPositiveDefinite, input, 0, 0, spectrum.smallest, text);
     finding.spectrum = spectrum;
     findings.push_back(std::move(finding));
@@ -167,6 +220,7 @@ bool Finding::Refuses() const noexcept {
     case Fault::ZeroDeviation:
     case Fault::ZeroVariance:
     case Fault::NotPositiveDefinite:
+    case Fault::PairsAveraged:
         break;
     }
     return false;
@@ -196,13 +250,14 @@ double SymmetryTolerance(std::span<const double> values, std::size_t n) {
 }
 
 std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_t n,
-                                      const std::vector<std::string>& labels) {
+                                      const std::vector<std::string>& labels,
+                                      PrintedDigits digits) {
     constexpr InputText input = InputText::Correlation;
     std::vector<Finding> findings;
     CheckFinite(values, n, input, labels, findings);
     for (std::size_t i = 0; i < n; ++i) {
         const double value = At(values, n, i, i);
-        if (std::isfinite(value) && std::abs(value - 1.0) > kNoise) {
+        if (std::isfinite(value) && std::abs(value - 1.0) > kSingleNoise) {
             findings.push_back(Found(Fault::DiagonalNotOne, input, i, i, value,
                                      Cell(labels, i, i) + " holds " + ShownValue(value) +
                                          ", but a correlation matrix has 1 on its diagonal."));
@@ -218,7 +273,7 @@ std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_
             break;
         }
     }
-    CheckSymmetric(values, n, input, labels, findings);
+    CheckSymmetric(values, n, input, labels, digits, findings);
     if (!AnyRefuses(findings)) {
         CheckDefinite(values, n, input, findings);
     }
@@ -226,11 +281,11 @@ std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_
 }
 
 std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t n,
-                                     const std::vector<std::string>& labels) {
+                                     const std::vector<std::string>& labels, PrintedDigits digits) {
     constexpr InputText input = InputText::Covariance;
     std::vector<Finding> findings;
     CheckFinite(values, n, input, labels, findings);
-    CheckSymmetric(values, n, input, labels, findings);
+    CheckSymmetric(values, n, input, labels, digits, findings);
     for (std::size_t i = 0; i < n; ++i) {
         const double value = At(values, n, i, i);
         if (value < 0.0) {
@@ -253,6 +308,79 @@ std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t
         CheckDefinite(values, n, input, findings);
     }
     return findings;
+}
+
+std::optional<Finding> AveragedPairs(std::span<const double> values, std::size_t n, InputText input,
+                                     const std::vector<std::string>& labels, PrintedDigits digits) {
+    if (!std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
+        return std::nullopt;
+    }
+    PairJudge judge(values, n, digits);
+    std::optional<Finding> note;
+    bool within = true;
+    ForEachDifferingPair(values, n, [&](std::size_t row, std::size_t column) {
+        within = judge.Within(row, column);
+        if (!within) {
+            return false;
+        }
+        const double value = At(values, n, row, column);
+        const double mirror = At(values, n, column, row);
+        if (!note) {
+            note = Found(Fault::PairsAveraged, input, row, column, value, {});
+            note->mirror = mirror;
+        }
+        ++note->pairs;
+        note->difference = std::max(note->difference, std::abs(value - mirror));
+        return true;
+    });
+    if (!within || !note) {
+        return std::nullopt;
+    }
+    const bool one = note->pairs == 1;
+    note->text =
+        Cell(labels, note->row, note->column) + " holds " + ShownValue(note->value) + " and " +
+        Cell(labels, note->column, note->row) + " holds " + ShownValue(note->mirror) +
+        ", the same value within the digits they are printed "
+        "with: " +
+        (one ? "the pair was"
+             : "each of the " + std::to_string(note->pairs) + " such pairs (differing by up to " +
+                   ShownApproximately(note->difference) + ") was") +
+        " taken as its mean, so that the result is symmetric.";
+    return note;
+}
+
+std::vector<double> SymmetricMeans(std::span<const double> values, std::size_t n) {
+    std::vector<double> means(values.begin(), values.end());
+    for (std::size_t row = 0; row < n; ++row) {
+        for (std::size_t column = row + 1; column < n; ++column) {
+            // Halved first, so that no sum overflows; equal values stay themselves.
+            const double mean = 0.5 * At(values, n, row, column) + 0.5 * At(values, n, column, row);
+            means[row * n + column] = mean;
+            means[column * n + row] = mean;
+        }
+    }
+    return means;
+}
+
+std::vector<double> CorrelationsOf(std::span<const double> values, std::size_t n) {
+    std::vector<double> scale(n, 1.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double variance = At(values, n, i, i);
+        if (variance > 0.0) {
+            scale[i] = 1.0 / std::sqrt(variance);
+        }
+    }
+    std::vector<double> correlations(values.size());
+    for (std::size_t row = 0; row < n; ++row) {
+        for (std::size_t column = 0; column < n; ++column) {
+            // The scales multiplied first, so that (i, j) and (j, i) stay exactly as symmetric as
+            // they were.
+            const double value = At(values, n, row, column);
+            correlations[row * n + column] =
+                row == column && value > 0.0 ? 1.0 : value * (scale[row] * scale[column]);
+        }
+    }
+    return correlations;
 }
 
 std::vector<Finding> CheckDeviations(std::span<const double> values,

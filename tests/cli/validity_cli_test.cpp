@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,63 @@ TEST(Check, NeedsExactlyOneMatrix) {
     EXPECT_EQ(RunCli({"check"}).code, kExitFailure);
     EXPECT_EQ(RunCli({"check", "--corr", "a.txt", "--cov", "b.txt"}).code, kExitFailure);
     EXPECT_EQ(RunCli({"check", "--cov", "a.txt", "--sd", "b.txt"}).code, kExitFailure);
+}
+
+TEST(Check, JudgesACovarianceMatrixByItsCorrelationsWhateverTheUnits) {
+    // An income (variance 2.5e9) and a proportion (0.0025), r = 0.15: valid.
+    const Outcome income = RunCli({"check", "--cov", "-"}, "2500000000 375\n375 0.0025\n");
+    EXPECT_EQ(income.code, kExitSuccess) << income.out;
+    for (const char* line : {"eigenvalues of:      its correlations", "smallest eigenvalue: 0.85",
+                             "largest eigenvalue:  1.15", "condition number:    1.35"}) {
+        EXPECT_TRUE(Holds(income.out, line)) << line << "\n" << income.out;
+    }
+    // Correlations 0.9, 0.9 and 0.1 in units of a millionth, beside a variance of a million.
+    const std::string tiny = "0.000001 0.0000009 0.0000001 0\n0.0000009 0.000001 0.0000009 0\n"
+                             "0.0000001 0.0000009 0.000001 0\n0 0 0 1000000\n";
+    const Outcome check = RunCli({"check", "--cov", "-"}, tiny);
+    EXPECT_EQ(check.code, kExitRefused);
+    EXPECT_TRUE(Holds(check.out, "smallest eigenvalue: -0.224")) << check.out;
+    EXPECT_TRUE(Holds(check.out, "positive definite:   no, indefinite")) << check.out;
+    const Outcome converted = RunCli({"cov2corr", "--cov", "-"}, tiny);
+    EXPECT_EQ(converted.code, kExitSuccess);
+    EXPECT_TRUE(Holds(converted.err, "not positive definite (smallest eigenvalue of its "
+                                     "correlations -0.224)"))
+        << converted.err;
+}
+
+TEST(Check, ReportsTheConditionNumberOfAnIndefiniteMatrixAndNoSymmetryOfNan) {
+    const Outcome indefinite =
+        RunCli({"check", "--corr", "-"}, "1 -.9 -.6 .3\n-.9 1 .1 -.7\n-.6 .1 1 .9\n.3 -.7 .9 1\n");
+    EXPECT_TRUE(Holds(indefinite.out, "condition number:    786")) << indefinite.out;
+    const Outcome nan = RunCli({"check", "--corr", "-"}, "1 nan\nnan 1\n");
+    EXPECT_TRUE(Holds(nan.out, "symmetric:           not judged: the matrix holds nan or inf"))
+        << nan.out;
+    const Outcome single = RunCli({"check", "--corr", "-"}, "1.0000001 .5\n.5 0.99999988\n");
+    EXPECT_EQ(single.code, kExitSuccess) << single.out;
+}
+
+TEST(Check, APairWithinItsPrintingIsSymmetricAndConvertsAsItsMean) {
+    const std::string table = "1 .31 .20\n.30 1 .40\n.20 .40 1\n";
+    const Outcome check = RunCli({"check", "--corr", "-"}, table);
+    EXPECT_EQ(check.code, kExitSuccess) << check.out;
+    EXPECT_TRUE(Holds(check.out, "symmetric:           yes, within the digits printed (1 pair "
+                                 "differs, by 0.01; conversions take each such pair's mean)"))
+        << check.out;
+    const Outcome converted = RunCli({"corr2cov", "--corr", "-", "--sd", "-", "--dim", "3"}, table);
+    EXPECT_EQ(converted.code, kExitFailure); // standard input feeds one of the two
+    ScratchFolder scratch;
+    const std::string deviations = scratch.Path("sd.txt");
+    {
+        std::ofstream file(deviations);
+        file << "1\n2\n3\n";
+    }
+    const Outcome covariance = RunCli({"corr2cov", "--corr", "-", "--sd", deviations}, table);
+    ASSERT_EQ(covariance.code, kExitSuccess) << covariance.err;
+    EXPECT_TRUE(Holds(covariance.out, "0.61   4.00")) << covariance.out;
+    EXPECT_FALSE(Holds(covariance.out, "0.62")) << covariance.out;
+    EXPECT_TRUE(Holds(covariance.err, "was taken as its mean")) << covariance.err;
+    const Outcome back = RunCli({"cov2corr", "--cov", "-"}, covariance.out);
+    EXPECT_EQ(back.code, kExitSuccess) << back.err;
 }
 
 // The largest difference between two n by n tables, CSV with labels.

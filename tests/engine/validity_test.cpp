@@ -8,6 +8,7 @@
 #include <zenthra/validity.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              "only positive semidefinite (smallest eigenvalue about 0); structural equation "
              "software will refuse it."},
-        Case{"a perfect negative correlation", "1 -1\n-1 1", {Fault::NotPositiveDefinite}}));
+        Case{"a perfect negative correlation", "1 -1\n-1 1", {Fault::NotPositiveDefinite}},
+        Case{"a diagonal written in single precision", "1.0000001 .5\n.5 0.99999988", {}},
+        Case{"a diagonal a millionth off 1", "1 .5\n.5 1.000001", {Fault::DiagonalNotOne}, 1, 1}));
 
 class CovarianceCheck : public testing::TestWithParam<Case> {};
 
@@ -155,7 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
              "undefined."},
         Case{"not symmetric", "4 2\n1 9", {Fault::Asymmetric}, 0, 1},
         Case{"large values printed to one decimal, one apart", "1234.5 1000.1\n1000.2 2000.0", {}},
-        Case{"indefinite", "4 12\n12 9", {Fault::NotPositiveDefinite}}));
+        Case{"indefinite", "4 12\n12 9", {Fault::NotPositiveDefinite}},
+        Case{"valid in very different units (an income and a proportion, r = 0.15)",
+             "2500000000 375\n375 0.0025",
+             {}},
+        Case{"indefinite correlations in tiny units beside a huge variance",
+             "0.000001 0.0000009 0.0000001 0\n0.0000009 0.000001 0.0000009 0\n"
+             "0.0000001 0.0000009 0.000001 0\n0 0 0 1000000",
+             {Fault::NotPositiveDefinite},
+             0,
+             0,
+             "not positive definite (smallest eigenvalue of its correlations -0.224); structural "
+             "equation software will refuse it."}));
 
 TEST(DeviationsCheck, FindsNegativeZeroAndNonFiniteDeviations) {
     EXPECT_TRUE(CheckDeviations(std::vector<double>{5.43, 3.77, 2.98}).empty());
@@ -256,6 +270,128 @@ TEST(ConversionFindings, NoneForASingularMatrixThatCheckCallsSemidefinite) {
     const std::vector<Finding> checked = CheckCovariance(Values(singular), 3);
     ASSERT_EQ(FaultsOf(checked), std::vector<Fault>{Fault::NotPositiveDefinite});
     EXPECT_EQ(checked[0].spectrum.definiteness, Definiteness::Semidefinite);
+}
+
+// A matrix read as a conversion reads it: its values and the digits they were printed with.
+MatrixText Printed(const std::string& text) {
+    return ReadMatrixText(text, 0, 0, false, true);
+}
+
+struct PrintedPair {
+    const char* name;
+    const char* matrix;
+    bool symmetric; // within the digits printed
+};
+
+void PrintTo(const PrintedPair& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PrintedSymmetry : public testing::TestWithParam<PrintedPair> {};
+
+TEST_P(PrintedSymmetry, AllowsHalfAUnitInTheLastPrintedDigitOfEachValue) {
+    const PrintedPair& c = GetParam();
+    const MatrixText read = Printed(c.matrix);
+    const std::vector<Finding> findings =
+        CheckCovariance(read.values, read.rows, {}, read.lastDigits);
+    EXPECT_EQ(FaultsOf(findings).empty(), c.symmetric) << findings.front().text;
+    EXPECT_EQ(AveragedPairs(read.values, read.rows, InputText::Covariance, {}, read.lastDigits)
+                  .has_value(),
+              c.symmetric);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PrintedSymmetry,
+    testing::Values(
+        PrintedPair{"two decimals, one apart", "1 .31\n.30 1", true},
+        PrintedPair{"two decimals, two apart", "1 .32\n.30 1", false},
+        PrintedPair{"one decimal beside two", "1 0.5\n0.45 1", true},
+        PrintedPair{"two decimals with a trailing zero", "1 0.50\n0.45 1", false},
+        PrintedPair{"three decimals beside two", "1 .305\n.30 1", true},
+        PrintedPair{"exponent form, one apart", "1e5 5.097243e+04\n5.097244e+04 1e5", true},
+        PrintedPair{"exponent form, three apart", "1e5 5.097243e+04\n5.097246e+04 1e5", false},
+        PrintedPair{"whole numbers are exact", "4 2\n1 9", false}));
+
+TEST(PrintedSymmetry, WithoutDigitsJudgesByTheTablesDecimals) {
+    // "0.5" beside "0.45": the shortest forms show two decimals at most, so 0.01 is allowed.
+    EXPECT_EQ(FaultsOf(CheckCorrelation(Values("1 0.5\n0.45 1"), 2)),
+              std::vector<Fault>{Fault::Asymmetric});
+    EXPECT_TRUE(CheckCorrelation(Values("1 .31\n.30 1"), 2).empty());
+}
+
+TEST(PrintedSymmetry, AveragedPairsSaysWhichPairHowManyAndByHowMuch) {
+    const MatrixText read = Printed("1 .31 .20\n.30 1 .41\n.20 .40 1");
+    const std::optional<Finding> note =
+        AveragedPairs(read.values, 3, InputText::Correlation, {"A", "B", "C"}, read.lastDigits);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->fault, Fault::PairsAveraged);
+    EXPECT_FALSE(note->Refuses());
+    EXPECT_EQ(note->pairs, 2u);
+    EXPECT_EQ(note->row, 0u);
+    EXPECT_EQ(note->column, 1u);
+    EXPECT_EQ(note->text,
+              "row 1 (A), column 2 (B) holds 0.31 and row 2 (B), column 1 (A) holds 0.3, the same "
+              "value within the digits they are printed with: each of the 2 such pairs (differing "
+              "by up to 0.01) was taken as its mean, so that the result is symmetric.");
+    const MatrixText exact = Printed("1 .3\n.3 1");
+    EXPECT_FALSE(AveragedPairs(exact.values, 2, InputText::Correlation, {}, exact.lastDigits));
+    const std::vector<double> means = SymmetricMeans(read.values, 3);
+    EXPECT_EQ(means[1], means[3]);
+    EXPECT_DOUBLE_EQ(means[1], 0.305);
+    EXPECT_EQ(means[0], 1.0);
+}
+
+TEST(Spectrum, ConditionNumberIsTheLargestEigenvalueInSizeOverTheSmallestInSize) {
+    // Indefinite: eigenvalues 2.2984, 1.9487, -0.0029, -0.2442.
+    const Spectrum indefinite =
+        SpectrumOf(Values("1 -.9 -.6 .3\n-.9 1 .1 -.7\n-.6 .1 1 .9\n.3 -.7 .9 1"), 4);
+    EXPECT_NEAR(indefinite.condition, 785.7322939, 1e-6);
+    EXPECT_NEAR(SpectrumOf(Values("2 1\n1 2"), 2).condition, 3.0, 1e-12);
+    EXPECT_TRUE(std::isinf(SpectrumOf(Values("1 1\n1 1"), 2).condition));
+}
+
+TEST(CorrelationsOf, ScalesEachCovarianceByItsStandardDeviations) {
+    const std::vector<double> correlations =
+        CorrelationsOf(Values("2500000000 375\n375 0.0025"), 2);
+    EXPECT_EQ(correlations[0], 1.0);
+    EXPECT_EQ(correlations[3], 1.0);
+    EXPECT_NEAR(correlations[1], 0.15, 1e-15);
+    EXPECT_EQ(correlations[1], correlations[2]);
+    // A variance of 0 keeps its row and column, and with them the signs of the eigenvalues.
+    EXPECT_EQ(CorrelationsOf(Values("4 2\n2 0"), 2), (std::vector<double>{1, 1, 1, 0}));
+}
+
+TEST(ConversionFindings, APairWithinItsPrintingConvertsAsItsMeanWithANote) {
+    const ConversionOutcome covariance =
+        RunConversion(Request(kCorrToCov, "3", "1 .31 .20\n.30 1 .40\n.20 .40 1", "", "1\n2\n3"));
+    ASSERT_FALSE(covariance.refused());
+    EXPECT_EQ(covariance.resultText, "1.00   0.61   0.60\r\n0.61   4.00   2.40\r\n"
+                                     "0.60   2.40   9.00\r\n\r\n");
+    ASSERT_EQ(FaultsOf(covariance.findings), std::vector<Fault>{Fault::PairsAveraged});
+    EXPECT_EQ(covariance.findings[0].input, InputText::Correlation);
+
+    const ConversionOutcome correlation =
+        RunConversion(Request(kCovToCorr, "2", "", "4.0 2.1\n2.0 9.0", ""));
+    ASSERT_FALSE(correlation.refused());
+    EXPECT_EQ(correlation.resultText, "1.0000   0.3417\r\n0.3417   1.0000\r\n");
+    ASSERT_EQ(FaultsOf(correlation.findings), std::vector<Fault>{Fault::PairsAveraged});
+
+    // The digits of decimal commas, as a German spreadsheet copies them.
+    const ConversionOutcome comma =
+        RunConversion(Request(kCovToCorr, "2", "", "4,0\t2,1\n2,0\t9,0", ""));
+    ASSERT_FALSE(comma.refused());
+    EXPECT_EQ(comma.resultText, correlation.resultText);
+    EXPECT_EQ(FaultsOf(comma.findings), std::vector<Fault>{Fault::PairsAveraged});
+}
+
+TEST(ConversionFindings, AnIndefiniteCovarianceInTinyUnitsIsNoted) {
+    const ConversionOutcome outcome =
+        RunConversion(Request(kCovToCorr, "4", "",
+                              "0.000001 0.0000009 0.0000001 0\n0.0000009 0.000001 0.0000009 0\n"
+                              "0.0000001 0.0000009 0.000001 0\n0 0 0 1000000",
+                              ""));
+    ASSERT_EQ(FaultsOf(outcome.findings), std::vector<Fault>{Fault::NotPositiveDefinite});
+    EXPECT_EQ(outcome.findings[0].spectrum.definiteness, Definiteness::Indefinite);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <zenthra/input_text.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,7 @@ enum class Fault {
     ZeroDeviation,       // allowed: the variable is constant, its correlations are undefined
     ZeroVariance,        // the same, for a covariance matrix's diagonal
     NotPositiveDefinite, // only semidefinite or indefinite: allowed, but SEM software refuses it
+    PairsAveraged, // (i, j) and (j, i) differ within their printed digits: their mean was used
 };
 
 enum class Definiteness {
@@ -38,8 +40,15 @@ enum class Definiteness {
 struct Spectrum {
     double smallest = 0.0;
     double largest = 0.0;
+    // The largest eigenvalue in size over the smallest in size (the 2-norm condition number, of
+    // an indefinite matrix too); infinity when an eigenvalue is 0 within arithmetic noise.
+    double condition = 0.0;
     Definiteness definiteness = Definiteness::PositiveDefinite;
 };
+
+// Beside each value, the power of ten of the last digit it was printed with (MatrixText::
+// lastDigits, kExactValue for a value no digit printed), or empty when that is not known.
+using PrintedDigits = std::span<const std::int16_t>;
 
 struct Finding {
     Fault fault = Fault::NotFinite;
@@ -47,8 +56,10 @@ struct Finding {
     std::size_t row = 0; // from 0; for standard deviations, the variable
     std::size_t column = 0;
     double value = 0.0;
-    double mirror = 0.0; // Asymmetric: the value at (column, row)
-    Spectrum spectrum;   // NotPositiveDefinite
+    double mirror = 0.0;     // Asymmetric, PairsAveraged: the value at (column, row)
+    Spectrum spectrum;       // NotPositiveDefinite
+    std::size_t pairs = 0;   // PairsAveraged: how many pairs differ
+    double difference = 0.0; // PairsAveraged: the largest difference of a pair
     // One sentence for a person, without the input's name: "row 2, column 2 holds 3, but a
     // correlation matrix has 1 on its diagonal." Rows and columns are counted from 1, and named
     // when the input had labels: "row 2 (Anxiety), column 2 (Anxiety)".
@@ -59,11 +70,13 @@ struct Finding {
     [[nodiscard]] bool Refuses() const noexcept;
 };
 
-// How far apart (i, j) and (j, i) may be and still be one value printed twice: one in the last
-// decimal place the values are printed with (the most decimals any value off the diagonal shows
-// in its shortest exact form: a table printed to two decimals may differ by 0.01, as two values
-// just either side of a rounding boundary do), but nothing for whole numbers; and at least 1e-12
-// of the largest value, arithmetic noise.
+// How far apart (i, j) and (j, i) may be and still be one value printed twice, when the digits
+// they were printed with are not known: one in the last decimal place the values are printed with
+// (the most decimals any value off the diagonal shows in its shortest exact form: a table printed
+// to two decimals may differ by 0.01, as two values just either side of a rounding boundary do),
+// but nothing for whole numbers; and at least 1e-12 of the largest value, arithmetic noise.
+// With the printed digits, each pair has its own allowance: half a unit in the last printed
+// digit of each value (whole numbers count as exact), and the same noise.
 [[nodiscard]] double SymmetryTolerance(std::span<const double> values, std::size_t n);
 
 // Whether (i, j) and (j, i) are the same value everywhere.
@@ -71,19 +84,42 @@ struct Finding {
 
 // The checks of one input, n by n values row by row (n values for standard deviations), in the
 // order of the Fault list, each fault with its first offending cell. `labels` names the n
-// variables or is empty. The positive definiteness of a matrix is judged only when it is finite and
-// symmetric; of a correlation matrix, also only when its diagonal and range are right.
+// variables or is empty; `digits` are the values' printed digits, or empty. The positive
+// definiteness of a matrix is judged only when it is finite and symmetric within its printing; of
+// a correlation matrix, also only when its diagonal and range are right. A covariance matrix is
+// judged by its correlations, D^-1/2 S D^-1/2, so that its units do not matter (a variance of
+// 2.5e9 beside one of 0.0025 is no sign of a singular matrix). A diagonal within a few units in the
+// last place of single precision of 1 (1.0000001, 0.99999988) is 1. PairsAveraged is never among
+// the checks' findings (see AveragedPairs).
 [[nodiscard]] std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_t n,
-                                                    const std::vector<std::string>& labels = {});
+                                                    const std::vector<std::string>& labels = {},
+                                                    PrintedDigits digits = {});
 [[nodiscard]] std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t n,
-                                                   const std::vector<std::string>& labels = {});
+                                                   const std::vector<std::string>& labels = {},
+                                                   PrintedDigits digits = {});
+
+// Of a finite matrix symmetric within its printing but not exactly: the note that each pair that
+// differs is taken as its mean, with the first such pair (row by row), how many there are and the
+// largest difference. Nothing for an exactly symmetric matrix or one that is not symmetric.
+[[nodiscard]] std::optional<Finding> AveragedPairs(std::span<const double> values, std::size_t n,
+                                                   InputText input,
+                                                   const std::vector<std::string>& labels = {},
+                                                   PrintedDigits digits = {});
+
+// The matrix with each pair (i, j), (j, i) replaced by its mean; the diagonal as it was.
+[[nodiscard]] std::vector<double> SymmetricMeans(std::span<const double> values, std::size_t n);
+
+// D^-1/2 S D^-1/2 of a covariance matrix: each value over the square roots of its two variances,
+// 1 on the diagonal. A variable whose variance is not above 0 keeps its row and column as they are,
+// which keeps the signs of the eigenvalues (the scaling is a congruence).
+[[nodiscard]] std::vector<double> CorrelationsOf(std::span<const double> values, std::size_t n);
 [[nodiscard]] std::vector<Finding> CheckDeviations(std::span<const double> values,
                                                    const std::vector<std::string>& labels = {});
 
 // The extreme eigenvalues of a finite matrix's symmetric part, (A + A') / 2: the matrix itself
 // when it is symmetric, and the matrix meant when it is so within its printing. With
 // `onlyDefiniteness`, a positive definite matrix may be judged by a Cholesky factorisation alone:
-// then smallest and largest are 0 and only `definiteness` holds.
+// then smallest, largest and condition are 0 and only `definiteness` holds.
 [[nodiscard]] Spectrum SpectrumOf(std::span<const double> values, std::size_t n,
                                   bool onlyDefiniteness = false);
 
