@@ -17,7 +17,7 @@ struct Evidence {
     char eitherGroup = 0;
     bool eitherMixed = false;
     bool eitherEndsInZero = false;
-    bool bareWhole = false; // a whole number of three or more digits without any mark ("820")
+    bool bareWhole = false; // a whole number of two or more digits without any mark ("820")
 };
 
 void Weigh(const std::string& word, Evidence& evidence) {
@@ -48,7 +48,7 @@ void Weigh(const std::string& word, Evidence& evidence) {
     case MarkEvidence::Neutral: {
         const std::size_t start = body.starts_with('-') || body.starts_with('+') ? 1 : 0;
         evidence.bareWhole = evidence.bareWhole ||
-                             (body.size() >= start + 3 &&
+                             (body.size() >= start + 2 &&
                               body.find_first_not_of("0123456789", start) == std::string::npos);
         break;
     }
@@ -71,10 +71,11 @@ void WeighCell(const std::string& cell, Evidence& evidence) {
 }
 
 // A word of prose: no number, and none of what tables print among numbers (a dash for a value left
-// out, significance marks, "1." numbering a name, "<" before a p-value).
+// out, significance marks, "<" before a p-value, "..." for columns a print left out).
 bool IsWord(const std::string& cell) {
     return EvidenceOf(PrintedBody(cell)) == MarkEvidence::NotNumber && !IsDash(cell) &&
-           !IsMarks(cell) && cell != "<" && cell != ">" && !cell.empty();
+           !IsMarks(cell) && cell != "<" && cell != ">" && cell != "..." &&
+           cell != "\xE2\x80\xA6" && !cell.empty();
 }
 
 // A sentence rather than a row: it begins with a word and has a word after a number ("Note:
@@ -167,14 +168,14 @@ std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOption
         choice.shownBy = evidence.either;
         return choice;
     };
-    if (grid.separator == ';') {
-        return shownByLayout(DecimalMark::Comma, "as values separated by ';' write numbers");
-    }
     if (evidence.eitherEndsInZero && evidence.bareWhole && !evidence.eitherMixed) {
         // "45.210" beside "820": a printer of three decimals would have written "820.000".
         return shownByLayout(evidence.eitherGroup == '.' ? DecimalMark::Comma : DecimalMark::Point,
                              "a whole number with its digits grouped, as \"" + evidence.either +
                                  "\" beside a number without decimals can only be");
+    }
+    if (grid.separator == ';') {
+        return shownByLayout(DecimalMark::Comma, "as values separated by ';' write numbers");
     }
     if (options.callMark) {
         if (*options.callMark == DecimalMark::Point) {

@@ -15,10 +15,22 @@ namespace zenthra::tables {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kMeans = {"m",       "mean",  "means",  "mw",
-                                                    "moyenne", "media", "average"};
-// Standard deviations as programs and papers in several languages head them.
-constexpr std::array<std::string_view, 24> kDeviations = {"sd",
+// Means as programs and papers head them (lower case but for letters beyond ASCII).
+constexpr std::array<std::string_view, 11> kMeans = {"m",
+                                                     "mean",
+                                                     "means",
+                                                     "mw",
+                                                     "moyenne",
+                                                     "media",
+                                                     "average",
+                                                     "mittelwert",
+                                                     "m\xC3\xA9"
+                                                     "dia",
+                                                     "\xC5\x9A"
+                                                     "rednia",
+                                                     "arith. mittel"};
+// Standard deviations as programs and papers in several languages head them (lower case).
+constexpr std::array<std::string_view, 32> kDeviations = {"sd",
                                                           "s.d.",
                                                           "s",
                                                           "std",
@@ -31,25 +43,67 @@ constexpr std::array<std::string_view, 24> kDeviations = {"sd",
                                                           "standard deviation",
                                                           "stddev",
                                                           "stdabw",
+                                                          "std abw",
                                                           "std.-abw.",
+                                                          "st.abw.",
                                                           "standardabweichung",
                                                           "ds",
+                                                          "d.s.",
+                                                          "d. t.",
+                                                          "d.t.",
+                                                          "d.p.",
+                                                          "desv std",
+                                                          "desv. t\xC3\xADp.",
+                                                          "desviaci\xC3\xB3n est\xC3\xA1ndar",
+                                                          "desvio padr\xC3\xA3o",
+                                                          "e.t.",
                                                           "\xC3\xA9t",
                                                           "\xC3\xA9"
                                                           "cart type",
                                                           "\xC3\xA9"
                                                           "cart-type",
-                                                          "desv. t\xC3\xADp.",
-                                                          "desviaci\xC3\xB3n est\xC3\xA1ndar",
-                                                          "desvio padr\xC3\xA3o",
                                                           "odchylenie standardowe",
                                                           "standardavvikelse"};
 // The other columns of a table of descriptives.
-constexpr std::array<std::string_view, 30> kOtherStatistics = {
-    "n",       "count", "vars",  "min",  "minimum",  "max",      "maximum",  "median",
-    "trimmed", "mad",   "range", "skew", "skewness", "kurtosis", "se",       "sem",
-    "25%",     "50%",   "75%",   "sum",  "valid",    "missing",  "variance", "var",
-    "mode",    "q1",    "q3",    "iqr",  "obs",      "nobs"};
+constexpr std::array<std::string_view, 38> kOtherStatistics = {"n",
+                                                               "count",
+                                                               "vars",
+                                                               "min",
+                                                               "minimum",
+                                                               "max",
+                                                               "maximum",
+                                                               "median",
+                                                               "trimmed",
+                                                               "mad",
+                                                               "range",
+                                                               "skew",
+                                                               "skewness",
+                                                               "kurtosis",
+                                                               "se",
+                                                               "sem",
+                                                               "25%",
+                                                               "50%",
+                                                               "75%",
+                                                               "sum",
+                                                               "valid",
+                                                               "missing",
+                                                               "variance",
+                                                               "var",
+                                                               "mode",
+                                                               "q1",
+                                                               "q3",
+                                                               "iqr",
+                                                               "obs",
+                                                               "nobs",
+                                                               "mediana",
+                                                               "m\xC3\xA9"
+                                                               "diane",
+                                                               "m\xC3\xADn",
+                                                               "m\xC3\xA1x",
+                                                               "m\xC3\xADnimo",
+                                                               "m\xC3\xA1ximo",
+                                                               "minimalna",
+                                                               "maksymalna"};
 
 template <std::size_t N>
 bool Names(const std::string& name, const std::array<std::string_view, N>& words) {
@@ -111,65 +165,123 @@ void ProposeRows(const Layout& layout, TableKind kind, Proposals& proposals) {
     proposals.layouts.push_back(std::move(read));
 }
 
+// Where a name of the header stands among several, alone or with the next one ("D. T."): its
+// index, the index of its last word, and whether it names a deviation.
+struct HeaderName {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+std::optional<HeaderName> DeviationIn(const std::vector<std::string>& header) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (Names(header[i], kDeviations)) {
+            return HeaderName{i, i};
+        }
+        if (i + 1 < header.size() && Names(header[i] + " " + header[i + 1], kDeviations)) {
+            return HeaderName{i, i + 1};
+        }
+    }
+    return std::nullopt;
+}
+
 // A table of descriptives, one row per variable: as a vector, its deviations' column.
 void ProposeDescriptivesTable(const Layout& layout, TableKind kind, Proposals& proposals) {
+    if (kind != TableKind::Vector || !layout.headerFound || layout.rows.empty()) {
+        return;
+    }
     std::vector<std::string> header = layout.header;
-    if (!header.empty() && !IsStatisticName(header.front())) {
+    std::vector<std::uint32_t> ends = layout.headerEnds;
+    ends.resize(header.size());
+    std::size_t widest = 0;
+    for (const Row& row : layout.rows) {
+        widest = std::max(widest, row.values.size());
+    }
+    if (!header.empty() && (header.front().empty() ||
+                            (!IsStatisticName(header.front()) && header.size() == widest + 1))) {
         header.erase(header.begin()); // the corner over the variables' names ("", "Variable")
+        ends.erase(ends.begin());
     }
     // Statistics the rows themselves name are variables (SD for social desirability, N for
     // neuroticism): then this is a matrix.
-    const bool table =
-        header.size() >= 2 && std::all_of(header.begin(), header.end(), IsStatisticName) &&
-        std::none_of(header.begin(), header.end(),
-                     [&](const std::string& name) { return AmongRowNames(layout, name); }) &&
-        std::count_if(header.begin(), header.end(), [](const std::string& name) {
-            return Names(name, kMeans) || Names(name, kDeviations);
-        }) >= 1;
-    if (!table || kind != TableKind::Vector) {
+    const auto deviation = DeviationIn(header);
+    if (header.size() < 2 ||
+        std::any_of(header.begin(), header.end(),
+                    [&](const std::string& name) { return AmongRowNames(layout, name); })) {
         return;
     }
-    const auto deviation = std::find_if(header.begin(), header.end(), [](const std::string& name) {
-        return Names(name, kDeviations);
-    });
-    if (deviation == header.end()) {
-        std::string names;
-        for (const std::string& name : header) {
-            names += (names.empty() ? "" : ", ") + name;
+    const bool means = std::any_of(header.begin(), header.end(),
+                                   [](const std::string& name) { return Names(name, kMeans); });
+    // At least two statistics: "item  sd" over numbered values is a vector with its header.
+    if (std::count_if(header.begin(), header.end(), IsStatisticName) +
+            (deviation && deviation->last != deviation->first ? 1 : 0) <
+        2) {
+        return;
+    }
+    if (!deviation) {
+        if (means) {
+            std::string names;
+            for (const std::string& name : header) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            proposals.refusals.push_back(
+                {"The table of descriptive statistics has no column of standard deviations (its "
+                 "columns are " +
+                     names + "). Paste the column of standard deviations alone.",
+                 true});
         }
-        proposals.refusals.push_back(
-            {"The table of descriptive statistics has no column of standard deviations (its "
-             "columns are " +
-                 names + "). Paste the column of standard deviations alone.",
-             true});
         return;
     }
-    const auto at = static_cast<std::size_t>(deviation - header.begin());
+    // Which value column the name heads: the same place where each name is one column; else the
+    // column whose values end where the name ends, as a console right-aligns them.
+    const Row* full = nullptr;
+    for (const Row& row : layout.rows) {
+        if (row.values.size() == widest) {
+            full = &row;
+            break;
+        }
+    }
+    std::optional<std::size_t> at;
+    if (header.size() == widest) {
+        at = deviation->first;
+    } else if (ends[deviation->last] != 0) {
+        for (std::size_t k = 0; k < full->values.size(); ++k) {
+            if (full->values[k].end == ends[deviation->last]) {
+                at = k;
+            }
+        }
+    }
+    if (!at) {
+        return;
+    }
     Layout read = layout;
     read.weight += 2;
     read.forms |= kDescriptive;
     std::vector<Row> kept;
     std::size_t without = 0; // rows that hold no deviation ("Valid N (listwise)")
-    for (Row& row : read.rows) {
-        if (row.values.size() == header.size()) {
+    for (std::size_t r = 0; r < read.rows.size(); ++r) {
+        Row& row = read.rows[r];
+        if (row.values.size() == widest && row.values[*at].kind == Token::Kind::Number) {
             Row value = row;
-            value.values = {row.values[at]};
+            value.values = {row.values[*at]};
             kept.push_back(std::move(value));
-        } else if (row.values.size() < header.size() && !kept.empty()) {
+        } else if (row.values.size() < widest && !kept.empty()) {
             ++without;
         } else {
-            proposals.refusals.push_back({RowName(row, kept.size() + without + 1) + " has " +
-                                              std::to_string(row.values.size()) +
-                                              " values, but the header names " +
-                                              std::to_string(header.size()) + " statistics.",
+            proposals.refusals.push_back({RowName(row, r + 1) + " holds no standard deviation "
+                                                                "where the header names one.",
                                           true});
             return;
         }
     }
     read.rows = std::move(kept);
     read.header.clear();
+    read.headerEnds.clear();
     read.headerFound = false;
-    read.setAside.push_back("the columns other than \"" + *deviation + "\"" +
+    std::string name = header[deviation->first];
+    if (deviation->last != deviation->first) {
+        name += " " + header[deviation->last];
+    }
+    read.setAside.push_back("the columns other than \"" + name + "\"" +
                             (without > 0 ? " and the rows without one" : ""));
     proposals.layouts.push_back(std::move(read));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace zenthra::tables {
 struct Cell {
     std::string text;
     bool quoted = false; // written in quotes (CSV): a name or a number, never a separator
+    // Where a cell cut at blanks ends on its line, in characters: a console print right-aligns a
+    // column's name and values, so this tells which column a name heads. 0 where unknown.
+    std::uint32_t end = 0;
 };
 
 // One line of the text that holds something, cut into cells.
@@ -19,6 +23,7 @@ struct Line {
     std::size_t number = 0;  // counted from 1 among all lines of the text
     std::vector<Cell> cells; // a tab or separator between two cells may leave an empty one
     bool separated = false;  // cut at tabs or separators, so a cell may hold blanks
+    bool boxed = false;      // cut at the rules of a box table, one cell per column
 };
 
 struct Grid {

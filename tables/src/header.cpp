@@ -26,13 +26,17 @@ bool IsNumbering(const Row& row, double first) {
     return true;
 }
 
-std::vector<std::string> NamesOf(const Row& row) {
+std::vector<std::string> NamesOf(const Row& row, std::vector<std::uint32_t>& ends) {
     std::vector<std::string> names = row.names;
+    ends = row.nameEnds;
+    ends.resize(names.size());
     if (row.leadingEmpty) {
         names.insert(names.begin(), ""); // the corner cell
+        ends.insert(ends.begin(), 0);
     }
     for (const Token& token : row.values) {
         names.push_back(token.text);
+        ends.push_back(token.end);
     }
     return names;
 }
@@ -82,7 +86,7 @@ Layout WithHeader(const Layout& from, std::optional<std::size_t> header, std::si
     layout.weight = from.weight;
     const std::vector<Row>& rows = from.rows;
     if (header) {
-        layout.header = NamesOf(rows[*header]);
+        layout.header = NamesOf(rows[*header], layout.headerEnds);
         layout.headerFound = true;
         if (layout.header.size() >= 2 || separated) {
             layout.weight += 1;
@@ -118,24 +122,20 @@ Layout WithHeader(const Layout& from, std::optional<std::size_t> header, std::si
 Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool separated) {
     (void)n;
     const std::vector<Row>& rows = layout.rows;
-    std::size_t first = 0;
-    while (first < rows.size() && !IsData(rows[first])) {
-        ++first;
-    }
-    if (first == rows.size()) {
-        return {{std::move(layout)}, {}}; // no values at all: the shape says what is wrong
-    }
-    // Rows above the first clean one that are no text belong to the matrix (a word among its
-    // numbers, an empty cell), not to its title: the header is the text right above them.
-    while (first > 0 && !rows[first - 1].IsText()) {
-        --first;
-    }
     std::size_t last = rows.size();
-    while (last > first && (!IsData(rows[last - 1]) || IsFootnote(rows[last - 1]))) {
+    while (last > 0 && (!IsData(rows[last - 1]) || IsFootnote(rows[last - 1]))) {
         --last;
     }
-    if (last == first) {
-        return {{std::move(layout)}, {}}; // only notes: nothing a header could stand over
+    if (last == 0) {
+        return {{std::move(layout)}, {}}; // no values at all: the shape says what is wrong
+    }
+    // The table is the rows up from its last row of values to the text right above them (its
+    // header); rows with a stray word among them belong to it, and are reported as such. What
+    // stands above that text is a title, even where it holds numbers ("Correlation
+    // Coefficients, using the observations 1 - 48").
+    std::size_t first = last - 1;
+    while (first > 0 && !rows[first - 1].IsText()) {
+        --first;
     }
     Proposals proposals;
     auto propose = [&](std::optional<std::size_t> header, std::size_t body) {

@@ -2,8 +2,6 @@
 // ("1,212.4" is row 1's 212.4 there): proposed set aside, beside the reading that keeps it.
 #include "layout.h"
 
-#include <cmath>
-
 namespace zenthra::tables {
 
 Proposals ProposeIndexColumn(Layout layout, std::size_t n, TableKind kind) {
@@ -34,6 +32,9 @@ Proposals ProposeIndexColumn(Layout layout, std::size_t n, TableKind kind) {
         indexed.weight += 1;
         if (indexed.headerFound && indexed.header.size() == width) {
             indexed.header.erase(indexed.header.begin()); // the index column's own name, or none
+            if (!indexed.headerEnds.empty()) {
+                indexed.headerEnds.erase(indexed.headerEnds.begin());
+            }
         }
         proposals.layouts.push_back(std::move(indexed));
     }

@@ -14,18 +14,21 @@ namespace zenthra::tables {
 
 // A cell (or, between blanks, a word) read with the text's decimal mark.
 struct Token {
-    enum class Kind { Number, Dash, Name, Empty };
+    // Elided: "..." where a print left columns out (pandas).
+    enum class Kind { Number, Dash, Name, Empty, Elided };
     Kind kind = Kind::Empty;
     std::string text;
     double value = 0.0;
     std::int16_t lastDigit = kExactValue; // of a number: see LastPrintedDigit
+    std::uint32_t end = 0;                // see Cell::end
 };
 
 // A line of the table: its name (the cells before the values) and its values.
 struct Row {
-    std::size_t line = 0;           // the text's line, counted from 1
-    std::vector<std::string> names; // the cells or words before the values
-    std::vector<Token> values;      // numbers and dashes, in order
+    std::size_t line = 0;                // the text's line, counted from 1
+    std::vector<std::string> names;      // the cells or words before the values
+    std::vector<std::uint32_t> nameEnds; // beside each name, see Cell::end
+    std::vector<Token> values;           // numbers and dashes, in order
     // The first cell after the values began that is no value (a name, or an empty cell between
     // two values, whose text is empty), with its place among the values from 1.
     std::string stray;
@@ -40,7 +43,8 @@ struct Row {
 
 // A table on its way from rows of cells to a matrix: each form takes off what it recognises.
 struct Layout {
-    std::vector<std::string> header; // the header row's names, once one is found
+    std::vector<std::string> header;       // the header row's names, once one is found
+    std::vector<std::uint32_t> headerEnds; // beside each, see Cell::end (0: unknown)
     bool headerFound = false;
     std::vector<Row> rows;
     unsigned forms = 0;

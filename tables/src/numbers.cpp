@@ -112,7 +112,14 @@ MarkEvidence EvidenceOf(std::string_view token) {
 
 std::string PrintedBody(std::string_view token) {
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
-        token = token.substr(1, token.size() - 2); // R prints a character matrix's cells quoted
+        // R prints a character matrix's cells quoted, padded with spaces inside the quotes.
+        token = token.substr(1, token.size() - 2);
+        while (!token.empty() && token.front() == ' ') {
+            token.remove_prefix(1);
+        }
+        while (!token.empty() && token.back() == ' ') {
+            token.remove_suffix(1);
+        }
     }
     for (bool dropped = true; dropped;) {
         dropped = false;

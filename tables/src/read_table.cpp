@@ -110,9 +110,9 @@ void ReadGrid(const Grid& grid, Cutting cutting, std::size_t n, TableKind kind,
     Expand(layouts, attempts, base,
            [](Layout l) { return tables::ProposeStatistics(std::move(l)); });
     Expand(layouts, attempts, base,
-           [](Layout l) { return tables::ProposeColumnBlocks(std::move(l)); });
-    Expand(layouts, attempts, base,
            [](Layout l) { return tables::ProposeTrailingNames(std::move(l)); });
+    Expand(layouts, attempts, base,
+           [](Layout l) { return tables::ProposeColumnBlocks(std::move(l)); });
     Expand(layouts, attempts, base,
            [&](Layout l) { return tables::ProposeHeaders(std::move(l), n, kind, separated); });
     Expand(layouts, attempts, base,
@@ -237,6 +237,35 @@ bool HeaderOfNames(const Grid& grid) {
     });
 }
 
+// A cell of separated values that holds numbers apart by blanks ("3 48  3,50"): the text is a
+// print whose commas are its numbers', not a file of separated values.
+bool BlankSeparatedNumbers(const Grid& grid) {
+    for (const tables::Line& line : grid.lines) {
+        for (const tables::Cell& cell : line.cells) {
+            if (cell.quoted) {
+                continue;
+            }
+            // Spaces and tabs only: a no-break space groups digits ("13 500" in Swedish).
+            std::size_t numbers = 0;
+            std::size_t at = 0;
+            while (at < cell.text.size()) {
+                const std::size_t end =
+                    std::min(cell.text.find_first_of(" \t", at), cell.text.size());
+                if (end > at &&
+                    tables::EvidenceOf(tables::PrintedBody(cell.text.substr(at, end - at))) !=
+                        tables::MarkEvidence::NotNumber) {
+                    ++numbers;
+                }
+                at = end + 1;
+            }
+            if (numbers >= 2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Whether the matrix library's own reading is the whole story: nothing in the text that another
 // form or another decimal mark would read differently.
 bool PlainWillDo(std::string_view text, const TableOptions& options) {
@@ -287,7 +316,8 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     std::vector<Attempt> separatedAttempts;
     bool separatedCertain = false;
     if (const char separator = tables::SeparatorOf(text); separator != 0 || options.csv) {
-        if (const auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',')) {
+        if (const auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',');
+            grid && (options.csv || !BlankSeparatedNumbers(*grid))) {
             ReadGrid(*grid, Cutting::Separated, n, kind, options, separatedAttempts);
             const bool fits =
                 std::any_of(separatedAttempts.begin(), separatedAttempts.end(),

@@ -3,6 +3,8 @@
 
 #include <zenthra/reader.h>
 
+#include <algorithm>
+
 namespace zenthra::tables {
 
 namespace {
@@ -31,6 +33,9 @@ std::string WithoutSpacePadding(const std::string& text) {
 Token Read(const std::string& text, DecimalMark mark, unsigned& forms) {
     if (IsDash(text)) {
         return {Token::Kind::Dash, text, 0.0};
+    }
+    if (text == "..." || text == "\xE2\x80\xA6") {
+        return {Token::Kind::Elided, text, 0.0}; // columns a print left out
     }
     if (const auto value = PrintedNumber(text, mark, forms)) {
         return {Token::Kind::Number, text, *value,
@@ -99,6 +104,17 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
                 forms |= kMarksDropped; // "0.59 ***": the marks apart from their number
             } else {
                 tokens.push_back(Read(cell.text, mark, forms));
+                tokens.back().end = cell.end;
+            }
+        }
+        // "..." among names ("count  mean  std  ...  max") is a name left out, not a value.
+        if (std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
+                return token.kind == Token::Kind::Number || token.kind == Token::Kind::Dash;
+            })) {
+            for (Token& token : tokens) {
+                if (token.kind == Token::Kind::Elided) {
+                    token.kind = Token::Kind::Name;
+                }
             }
         }
         Row row;
@@ -113,11 +129,13 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         // cells among them.
         if (i + 1 < tokens.size() && tokens[i].kind == Token::Kind::Number &&
             IsOrdinal(tokens[i].text) && tokens[i + 1].kind == Token::Kind::Name) {
-            row.names.push_back(tokens[i++].text);
+            row.names.push_back(tokens[i].text);
+            row.nameEnds.push_back(tokens[i++].end);
         }
         for (; i < tokens.size(); ++i) {
             if (tokens[i].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i].text)) {
                 row.names.push_back(tokens[i].text);
+                row.nameEnds.push_back(tokens[i].end);
             } else if (tokens[i].kind != Token::Kind::Empty) {
                 break;
             }
@@ -129,7 +147,8 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
             --last;
         }
         for (; i < last; ++i) {
-            if (tokens[i].kind == Token::Kind::Number || tokens[i].kind == Token::Kind::Dash) {
+            if (tokens[i].kind == Token::Kind::Number || tokens[i].kind == Token::Kind::Dash ||
+                tokens[i].kind == Token::Kind::Elided) {
                 row.values.push_back(std::move(tokens[i]));
                 continue;
             }

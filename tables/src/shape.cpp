@@ -152,6 +152,14 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
                            ": \"" + row.stray + "\" is not a number." +
                            Hint(row.stray, layout.mark)};
         }
+        for (const Token& token : row.values) {
+            if (token.kind == Token::Kind::Elided) {
+                return Refusal{RowName(row, r + 1) + " holds \"" + token.text +
+                                   "\" where the print left values out. Print the whole table "
+                                   "(in pandas: pd.set_option(\"display.max_columns\", None)).",
+                               true};
+            }
+        }
         if (!row.values.empty()) {
             rows.push_back(row.values);
         }

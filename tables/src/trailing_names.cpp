@@ -7,15 +7,15 @@
 namespace zenthra::tables {
 
 Proposals ProposeTrailingNames(Layout layout) {
-    // Every row of values ends in one name and has none before its values.
+    // Every row that begins with a value ends in one name. Lines that begin with words are text
+    // around the table ("5% critical value = 0.2845 for n = 48"): the header's step sees to them.
     std::size_t rowsOfValues = 0;
     const bool every = std::all_of(layout.rows.begin(), layout.rows.end(), [&](const Row& row) {
-        if (row.values.empty()) {
-            return true; // text around the table: the header's step sees to it
+        if (row.values.empty() || !row.names.empty()) {
+            return true;
         }
         ++rowsOfValues;
-        return row.names.empty() && row.strayPlace == row.values.size() + 1 && row.strayEnds &&
-               !row.stray.empty();
+        return row.strayPlace == row.values.size() + 1 && row.strayEnds && !row.stray.empty();
     });
     if (!every || rowsOfValues < 2) {
         return {{std::move(layout)}, {}};
@@ -23,7 +23,7 @@ Proposals ProposeTrailingNames(Layout layout) {
     Proposals proposals;
     proposals.layouts.push_back(layout);
     for (Row& row : proposals.layouts.front().rows) {
-        if (!row.values.empty()) {
+        if (!row.values.empty() && row.names.empty()) {
             row.names = {std::move(row.stray)};
             row.stray.clear();
             row.strayPlace = 0;
