@@ -65,8 +65,14 @@ void WeighCell(const std::string& cell, Evidence& evidence) {
         Weigh(cell, evidence);
         return;
     }
-    for (const std::string_view word : Words(cell)) {
-        Weigh(std::string(word), evidence);
+    const std::vector<std::string_view> words = Words(cell);
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        // "1. Anxiety" in one cell: the ordinal numbers the name.
+        if (w == 0 && words.size() > 1 && IsOrdinal(words[0]) &&
+            EvidenceOf(PrintedBody(words[1])) == MarkEvidence::NotNumber) {
+            continue;
+        }
+        Weigh(std::string(words[w]), evidence);
     }
 }
 

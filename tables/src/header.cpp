@@ -88,7 +88,8 @@ Layout WithHeader(const Layout& from, std::optional<std::size_t> header, std::si
     if (header) {
         layout.header = NamesOf(rows[*header], layout.headerEnds);
         layout.headerFound = true;
-        if (layout.header.size() >= 2 || separated) {
+        // Names over the columns show a header; numbers alone ("1 2 3") may be a row's values.
+        if ((layout.header.size() >= 2 || separated) && rows[*header].IsText()) {
             layout.weight += 1;
         }
         layout.forms |= kLabels;

@@ -266,6 +266,21 @@ bool BlankSeparatedNumbers(const Grid& grid) {
     return false;
 }
 
+// Whether the point at text[i] may group the digits of a whole number printed with trailing zeros
+// ("45.210"), which the text's other numbers may show it to be.
+bool GroupedWholeAt(std::string_view text, std::size_t i) {
+    const auto digit = [&](std::size_t at) {
+        return at < text.size() && text[at] >= '0' && text[at] <= '9';
+    };
+    if (i == 0 || !digit(i - 1) || !digit(i + 1) || !digit(i + 2) || !digit(i + 3) ||
+        text[i + 3] != '0') {
+        return false;
+    }
+    const std::size_t after = i + 4;
+    return after == text.size() || BlankLength(text, after) > 0 || text[after] == '\r' ||
+           text[after] == '\n';
+}
+
 // Whether the matrix library's own reading is the whole story: nothing in the text that another
 // form or another decimal mark would read differently.
 bool PlainWillDo(std::string_view text, const TableOptions& options) {
@@ -276,7 +291,8 @@ bool PlainWillDo(std::string_view text, const TableOptions& options) {
     // decimal mark would read differently.
     const bool pointReading =
         options.systemMark == DecimalMark::Point && options.callMark != DecimalMark::Comma;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case ',':
         case ';':
@@ -285,7 +301,7 @@ bool PlainWillDo(std::string_view text, const TableOptions& options) {
         case '\'':
             return false;
         case '.':
-            if (!pointReading) {
+            if (!pointReading || GroupedWholeAt(text, i)) {
                 return false;
             }
             break;
@@ -386,7 +402,7 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
         (shaped == nullptr || refused->weight >= shaped->weight)) {
         throw MatrixError(refused->refusal->message);
     }
-    if (shaped != nullptr && !PlainWillDo(text, options)) {
+    if (shaped != nullptr && (shaped->weight > 0 || !PlainWillDo(text, options))) {
         return std::move(*const_cast<Attempt*>(shaped)->reading);
     }
     // The plain reader names the place of what it cannot read; its error is the news.

@@ -127,8 +127,8 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         }
         // The name: a number before a name numbers it ("1. Anxiety"), then names and the empty
         // cells among them.
-        if (i + 1 < tokens.size() && tokens[i].kind == Token::Kind::Number &&
-            IsOrdinal(tokens[i].text) && tokens[i + 1].kind == Token::Kind::Name) {
+        if (i + 1 < tokens.size() && IsOrdinal(tokens[i].text) &&
+            tokens[i + 1].kind == Token::Kind::Name) {
             row.names.push_back(tokens[i].text);
             row.nameEnds.push_back(tokens[i++].end);
         }
