@@ -101,7 +101,8 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
         }
         if (command.deviations) {
             reading = &*command.deviations;
-            read.deviations = ReadRequestInput(request, InputText::StandardDeviations, *n);
+            read.deviations =
+                ReadBeside(request, InputText::StandardDeviations, *n, read.matrix, matrix);
             if (read.deviations->matrix.rows != read.n || read.deviations->matrix.columns != 1) {
                 WriteLine(err, messages::kStandardDeviationShape);
                 return kExitRefused;

@@ -83,11 +83,10 @@ ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text
     return read;
 }
 
-// Reads one of the request's texts, noting the printed forms it met and the labels it carried in
-// `outcome`, and keeping the digits its values were printed with in `digits` when asked.
-Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n,
-                 ConversionOutcome& outcome, std::vector<std::int16_t>* digits = nullptr) {
-    InputMatrix read = ReadRequestInput(request, input, n);
+// One of the request's texts as read: notes the printed forms it met and the labels it carried in
+// `outcome`, and keeps the digits its values were printed with in `digits` when asked.
+Matrix Kept(InputMatrix read, ConversionOutcome& outcome,
+            std::vector<std::int16_t>* digits = nullptr) {
     if (read.reading) {
         outcome.readings.push_back(std::move(*read.reading));
     }
@@ -98,6 +97,17 @@ Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t
         *digits = std::move(read.matrix.lastDigits);
     }
     return Matrix::Of(std::move(read.matrix));
+}
+
+// Reads one of the request's texts: see Kept.
+Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n,
+                 ConversionOutcome& outcome, std::vector<std::int16_t>* digits = nullptr) {
+    return Kept(ReadRequestInput(request, input, n), outcome, digits);
+}
+
+bool HasShape(const MatrixText& matrix, std::int64_t rows, std::int64_t columns) {
+    return matrix.rows == static_cast<std::size_t>(rows) &&
+           matrix.columns == static_cast<std::size_t>(columns);
 }
 
 // What a conversion notes of its input. A singular matrix (only semidefinite) is left to check:
@@ -142,14 +152,17 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     }
     ConversionOutcome read;
     std::vector<std::int16_t> digits;
-    const Matrix correlation = ReadInput(request, InputText::Correlation, n, read, &digits);
-    if (!HasShape(correlation, n, n)) {
+    InputMatrix correlationRead = ReadRequestInput(request, InputText::Correlation, n);
+    if (!HasShape(correlationRead.matrix, n, n)) {
         return Refuse(messages::kCorrelationShape, FocusBox::None);
     }
     if (!HasCharacters(request.sdText, kMinDataCharacters)) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
     }
-    const Matrix deviations = ReadInput(request, InputText::StandardDeviations, n, read);
+    InputMatrix deviationsRead = ReadBeside(request, InputText::StandardDeviations, n,
+                                            correlationRead, InputText::Correlation);
+    const Matrix correlation = Kept(std::move(correlationRead), read, &digits);
+    const Matrix deviations = Kept(std::move(deviationsRead), read);
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
@@ -189,7 +202,8 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
 
 } // namespace
 
-InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, std::int64_t n) {
+InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, std::int64_t n,
+                             const InputMatrix* beside) {
     const TableKind kind = input == InputText::Correlation  ? TableKind::Correlation
                            : input == InputText::Covariance ? TableKind::Matrix
                                                             : TableKind::Vector;
@@ -197,12 +211,19 @@ InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, 
                               : input == InputText::Covariance ? request.covText
                                                                : request.sdText;
     TableReading reading;
+    TableOptions options = OptionsFor(request, input);
+    if (beside != nullptr) {
+        options.callMark = beside->shownMark;
+        options.callMarkShownBy = beside->shownBy;
+    }
     try {
-        reading = ReadTable(text, static_cast<std::size_t>(n), kind, OptionsFor(request, input));
+        reading = ReadTable(text, static_cast<std::size_t>(n), kind, options);
     } catch (const MatrixError& error) {
         throw UnreadableInput(input, error);
     }
     InputMatrix read;
+    read.shownMark = reading.shownMark;
+    read.shownBy = reading.shownBy;
     if (reading.forms != 0 || !reading.markNote.empty()) {
         read.reading = InputReading{input, reading.forms, std::move(reading.setAside),
                                     std::move(reading.markNote)};
@@ -221,6 +242,27 @@ InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, 
         }
     }
     read.matrix = std::move(reading.matrix);
+    return read;
+}
+
+InputMatrix ReadBeside(const ConversionRequest& request, InputText input, std::int64_t n,
+                       InputMatrix& first, InputText firstInput) {
+    InputMatrix read = ReadRequestInput(request, input, n, &first);
+    if (first.shownMark && read.shownMark && *first.shownMark != *read.shownMark) {
+        const auto mark = [](DecimalMark shown) {
+            return shown == DecimalMark::Point ? "a decimal point" : "a decimal comma";
+        };
+        std::string other(InputName(firstInput));
+        other[0] = static_cast<char>(other[0] - 'A' + 'a');
+        throw UnreadableInput(
+            input,
+            MatrixError("\"" + read.shownBy + "\" is written with " + mark(*read.shownMark) +
+                        ", but the " + other + " writes \"" + first.shownBy + "\" with " +
+                        mark(*first.shownMark) + ". Write the numbers of both the same way."));
+    }
+    if (!first.shownMark && read.shownMark && *read.shownMark != request.decimalMark) {
+        first = ReadRequestInput(request, firstInput, n, &read);
+    }
     return read;
 }
 

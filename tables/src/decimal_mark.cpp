@@ -187,7 +187,11 @@ std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOption
         if (*options.callMark == DecimalMark::Point) {
             return MarkChoice{DecimalMark::Point, {}, std::nullopt, {}}; // the plain reading
         }
-        return either(DecimalMark::Comma, "as the other numbers given with it write numbers");
+        return either(DecimalMark::Comma,
+                      options.callMarkShownBy.empty()
+                          ? std::string("as the numbers given with it are written")
+                          : "as \"" + options.callMarkShownBy +
+                                "\" beside it is written with a decimal comma");
     }
     MarkChoice choice{options.systemMark, {}, std::nullopt, {}};
     if (choice.mark == DecimalMark::Comma) {

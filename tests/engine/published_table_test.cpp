@@ -240,5 +240,49 @@ TEST(SeparatedValues, ATextKnownToBeCsvReadsItsIndexColumnAsSuch) {
     EXPECT_EQ(outcome.resultText.substr(0, 10), " 45113.760") << outcome.resultText;
 }
 
+// One call, one decimal mark: the text that shows its mark decides for the one that does not,
+// whatever the system's; two texts that show different marks are refused, naming a value of each.
+TEST(OneDecimalMarkPerCall, TheTextThatShowsItsMarkDecidesForTheOther) {
+    struct Case {
+        const char* name;
+        const char* corr;
+        const char* sd;
+        DecimalMark system;
+        const char* firstResultRow; // "" when refused
+        const char* refusal;
+    };
+    const char* pointCorr = "1.000 0.452 0.300\n0.452 1.000 0.200\n0.300 0.200 1.000\n";
+    const char* commaCorr = "1,000 0,452 0,300\n0,452 1,000 0,200\n0,300 0,200 1,000\n";
+    const char* neutralCorr = "1 0 0\n0 1 0\n0 0 1\n";
+    for (const Case& c : {
+             // Polish system, correlations with a point: 11.324 is eleven, not eleven thousand.
+             Case{"point beside, comma system", pointCorr, "11.324\n1.313\n187.792\n",
+                  DecimalMark::Comma, "128.2330", ""},
+             Case{"comma beside, point system", commaCorr, "11,324\n1,313\n187,792\n",
+                  DecimalMark::Point, "128.2330", ""},
+             // Only the deviations show theirs, against the system's.
+             Case{"neutral correlations, comma system", neutralCorr, "11.5\n1.313\n187.792\n",
+                  DecimalMark::Comma, "132.2500", ""},
+             Case{"two marks", pointCorr, "11,5\n1,313\n187,792\n", DecimalMark::Point, "",
+                  "\"11,5\" is written with a decimal comma, but the correlation matrix writes "
+                  "\"0.452\" with a decimal point"},
+         }) {
+        ConversionRequest request = Request(1, "3", c.corr, "", c.sd);
+        request.decimalMark = c.system;
+        try {
+            const ConversionOutcome outcome = RunConversion(request);
+            EXPECT_EQ(outcome.message, "") << c.name;
+            EXPECT_EQ(outcome.resultText.substr(0, outcome.resultText.find(' ')), c.firstResultRow)
+                << c.name << ": " << outcome.resultText;
+            EXPECT_STREQ(c.refusal, "") << c.name;
+        } catch (const UnreadableInput& error) {
+            EXPECT_EQ(error.input(), InputText::StandardDeviations) << c.name;
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos)
+                << c.name << ": " << error.what();
+            EXPECT_STRNE(c.refusal, "") << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace zenthra

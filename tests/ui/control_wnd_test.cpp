@@ -428,15 +428,15 @@ private slots:
             QStringLiteral("4.0   1.8    4.0\n1.8   9.0    4.8\n4.0   4.8   16.0\n\n");
         QTest::newRow("English system") << QLocale::c() << "2\n3\n4" << converted;
         QTest::newRow("German system") << german << "2\n3\n4" << converted;
-        // Deviations that read either way take this system's mark, and the result says so.
-        QTest::newRow("either way, English")
-            << QLocale::c() << "2\n3\n4.000"
-            << QStringLiteral("4.0   1.8    4.0\n1.8   9.0    4.8\n4.0   4.8   16.0\n\n");
-        QTest::newRow("either way, German")
-            << german << "2\n3\n4.000"
-            << QStringLiteral("   4.0      1.8       4000.0\n   1.8      9.0       4800.0\n"
-                              "4000.0   4800.0   16000000.0\n\n"
-                              "Note: 4.000 was read as 4000, as this system writes numbers.\n");
+        // Deviations that read either way take the mark the correlations show, whatever the
+        // system's, and the result says so.
+        const QString grouped =
+            QStringLiteral("   4.0      1.8       4000.0\n   1.8      9.0       4800.0\n"
+                           "4000.0   4800.0   16000000.0\n\n"
+                           "Note: 4.000 was read as 4000, as \"0,300\" beside it is written with "
+                           "a decimal comma.\n");
+        QTest::newRow("either way, English") << QLocale::c() << "2\n3\n4.000" << grouped;
+        QTest::newRow("either way, German") << german << "2\n3\n4.000" << grouped;
     }
 
     void tablesFromACommaLocaleConvertToTheNumbersMeant() {

@@ -54,9 +54,22 @@ struct InputMatrix {
     MatrixText matrix;
     std::vector<std::string> labels;
     std::optional<InputReading> reading;
+    // The decimal mark the text's own numbers (or its layout) show, and the first number that
+    // shows it: see TableReading::shownMark.
+    std::optional<DecimalMark> shownMark;
+    std::string shownBy;
 };
+// `beside`: another text of the same call, whose mark decides this text's numbers that read
+// either way (see TableOptions::callMark).
 [[nodiscard]] InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input,
-                                           std::int64_t n);
+                                           std::int64_t n, const InputMatrix* beside = nullptr);
+
+// One decimal mark for a call: reads `input` beside `first` (the call's other text, read from
+// `firstInput`) with the mark `first` shows; when only `input` shows one, reads `first` again with
+// it, so that its numbers that read either way ("11.324") are read as the other text writes
+// numbers. Throws UnreadableInput (naming `input`) when the two show different marks.
+[[nodiscard]] InputMatrix ReadBeside(const ConversionRequest& request, InputText input,
+                                     std::int64_t n, InputMatrix& first, InputText firstInput);
 
 // The reader's options for one of the request's texts.
 [[nodiscard]] TableOptions OptionsFor(const ConversionRequest& request, InputText input);

@@ -37,6 +37,7 @@ struct TableOptions {
     // and the note says so. A text that shows the other mark is read with it; the caller refuses
     // the pair (see TableReading::shownMark).
     std::optional<DecimalMark> callMark;
+    std::string callMarkShownBy; // the other text's number that shows it ("0,452"), for the note
     // Only for tests that compare the two: read through the forms even where the matrix library's
     // plain reading would do.
     bool plainPathAllowed = true;
