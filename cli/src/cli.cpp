@@ -71,8 +71,10 @@ values and any notes go to standard error, so the output reads back as a matrix.
 --format tsv or csv every value has four decimals, and labels read with the input head the rows
 and the columns.
 
-Exit codes: 0 result written; 1 the input was refused (the message says what to fix);
-2 usage error, or a file or matrix that cannot be read.)";
+Exit codes: 0 result written; 1 refused: the files were read, but they are not what was asked
+for (their size, or numbers that cannot be the matrix given), and the message says what to fix;
+2 not read: a usage error, a file that cannot be read, or a text that is no table of
+numbers or reads two ways.)";
 
 constexpr const char* kCorr2covExamples =
     "  zenthra-cli corr2cov --corr corr.txt --sd sd.txt > cov.txt\n"
@@ -98,8 +100,10 @@ Examples:
   zenthra-cli check --corr corr.txt --sd sd.txt
   zenthra-cli check --cov cov.csv
 
-Exit codes: 0 a valid positive definite matrix; 1 anything else (the report says what);
-2 usage error, or a file or matrix that cannot be read.)";
+Exit codes: 0 a valid positive definite matrix; 1 refused: the files were read, but the matrix is
+not valid (the report says why) or not of the size asked for (the message says so);
+2 not read: a usage error, a file that cannot be read, or a text that is no table of
+numbers or reads two ways.)";
 
 constexpr const char* kNearestFooter =
     R"(The nearest correlation matrix in the Frobenius norm, by alternating projections with
@@ -120,8 +124,10 @@ Examples:
   zenthra-cli nearest --corr corr.csv --min-eigenvalue 0.001 --format csv > repaired.csv
   zenthra-cli nearest --cov cov.txt > repaired-cov.txt
 
-Exit codes: 0 result written; 1 refused, or no convergence (nothing written); 2 usage error, or a
-file or matrix that cannot be read.)";
+Exit codes: 0 result written; 1 refused: the files were read, but the matrix is not one that can
+be repaired, or not of the size asked for, or the repair did not converge (nothing written);
+2 not read: a usage error, a file that cannot be read, or a text that is no table of
+numbers or reads two ways.)";
 
 // The footer with the examples of one subcommand, or of both.
 std::string Footer(const std::string& examples) {
@@ -235,7 +241,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     corr2cov->add_option("--sd", options.sd, "Standard deviations, one per line")
         ->required()
         ->type_name("FILE");
-    corr2cov->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    corr2cov->add_option("--dim", options.dim, "Number of variables of the matrix (2-1000)")
+        ->type_name("N");
     AddFormatOption(*corr2cov, options.format, false);
     AddDecimalMarkOption(*corr2cov, options.decimalMark);
     AddForceOption(*corr2cov, options.force, "Convert");
@@ -245,7 +252,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     cov2corr->add_option("--cov", options.cov, "Covariance matrix, n rows of n values")
         ->required()
         ->type_name("FILE");
-    cov2corr->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    cov2corr->add_option("--dim", options.dim, "Number of variables of the matrix (2-1000)")
+        ->type_name("N");
     cov2corr
         ->add_option("--sd-out", options.sdOut,
                      "Also write the standard deviations (square roots of the diagonal) here")
@@ -261,7 +269,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     check->add_option("--cov", options.cov, "Covariance matrix to check")->type_name("FILE");
     check->add_option("--sd", options.sd, "Standard deviations to check with --corr")
         ->type_name("FILE");
-    check->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    check->add_option("--dim", options.dim, "Number of variables of the matrix (2-1000)")
+        ->type_name("N");
     AddDecimalMarkOption(*check, options.decimalMark);
     check->footer(kCheckFooter);
 
@@ -275,7 +284,8 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
                      "Covariance matrix: the nearest positive definite covariance matrix with the "
                      "same variances, through its correlations")
         ->type_name("FILE");
-    nearest->add_option("--dim", options.dim, "Dimension of the matrix (2-100)")->type_name("N");
+    nearest->add_option("--dim", options.dim, "Number of variables of the matrix (2-1000)")
+        ->type_name("N");
     nearest
         ->add_option("--min-eigenvalue", options.minEigenvalue,
                      "Keep every eigenvalue of the correlation matrix at least E (0 <= E < 1); "
@@ -377,6 +387,7 @@ ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>&
     ConversionRequest request;
     const Options& options = invocation.options;
     request.which = invocation.corrToCov ? kCorrToCov : kCovToCorr;
+    request.largestDimension = kLargestCommandLineDimension;
     SetDecimalMark(request, options.decimalMark);
     for (const Input& input : inputs) {
         if (NamesCsv(input.name)) {
@@ -389,10 +400,10 @@ ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>&
     const InputText first = invocation.corrToCov ? InputText::Correlation : InputText::Covariance;
     request.dimText = invocation.dimGiven
                           ? options.dim
-                          : std::to_string(TableSize(inputs.front().text,
-                                                     invocation.corrToCov ? TableKind::Correlation
-                                                                          : TableKind::Matrix,
-                                                     OptionsFor(request, first)));
+                          : std::to_string(TableSize(
+                                inputs.front().text,
+                                invocation.corrToCov ? TableKind::Correlation : TableKind::Matrix,
+                                OptionsFor(request, first), kLargestCommandLineDimension));
     (invocation.corrToCov ? request.corrText : request.covText) = std::move(inputs.front().text);
     if (invocation.corrToCov) {
         request.sdText = std::move(inputs[1].text);
@@ -428,7 +439,8 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
     try {
         outcome = RunConversion(request);
         if (!outcome.refused() && !invocation.options.sdOut.empty()) {
-            deviations = StandardDeviations(request, *ReadDimension(request.dimText));
+            deviations = StandardDeviations(
+                request, *ReadDimension(request.dimText, request.largestDimension));
         }
     } catch (const UnreadableInput& error) {
         return Fail(err, Shown(InputOf(inputs, error.input())) + ": " + error.what());
@@ -438,11 +450,7 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
     if (!outcome.refused()) {
         return RefuseFaults(outcome, invocation.options.force, inputs, err);
     }
-    WriteLine(err, outcome.message);
-    if (!invocation.dimGiven && outcome.focusBox == FocusBox::dimFld) {
-        WriteDimensionSource(err, inputs.front(), request.dimText);
-    }
-    return kExitRefused;
+    return WriteRefusal(err, outcome.message, request, inputs, invocation.dimGiven);
 }
 
 // Writes the result, its notes, and then the deviations.
@@ -526,12 +534,6 @@ void SetDecimalMark(ConversionRequest& request, const std::string& option) {
     request.decimalMark = option == "comma"   ? DecimalMark::Comma
                           : option == "point" ? DecimalMark::Point
                                               : SystemDecimalMark();
-}
-
-void WriteDimensionSource(std::ostream& err, const Input& matrix, const std::string& dimText) {
-    WriteLine(err, std::string(kProgram) + ": " + Shown(matrix) + " has " + dimText +
-                       (dimText == "1" ? " row" : " rows") +
-                       " of values, and without --dim that is the dimension.");
 }
 
 bool NamesCsv(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zenthra::cli {
 
@@ -32,8 +33,11 @@ int ExitCodeAfterFlush(std::ostream& out, std::ostream& err);
 // The request's decimal mark as --decimal-mark gives it: "point", "comma", or empty for the
 // locale's (LC_NUMERIC, LANG).
 void SetDecimalMark(ConversionRequest& request, const std::string& option);
-// Where a refused dimension came from when the user typed none: the matrix file's rows.
-void WriteDimensionSource(std::ostream& err, const Input& matrix, const std::string& dimText);
+// Writes the engine's refusal `message` of `request` as the command line says it, naming the
+// files (`inputs`, the matrix first) and what they hold; returns the exit code: kExitFailure for a
+// --dim that is no dimension, else kExitRefused.
+int WriteRefusal(std::ostream& err, std::string_view message, const ConversionRequest& request,
+                 const std::vector<Input>& inputs, bool dimGiven);
 // A file whose name says it holds comma-separated values.
 [[nodiscard]] bool NamesCsv(const std::string& name);
 

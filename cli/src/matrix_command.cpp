@@ -67,6 +67,7 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
     }
     ConversionRequest request;
     SetDecimalMark(request, command.decimalMark);
+    request.largestDimension = kLargestCommandLineDimension;
     try {
         for (Input* input : inputs) {
             input->text = ReadInput(input->name, in);
@@ -79,33 +80,35 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
         return Fail(err, error.what());
     }
     const InputText matrix = TextOf(command.matrix);
-    const std::string dimText = command.dim
-                                    ? *command.dim
-                                    : std::to_string(TableSize(command.matrix.text, KindOf(matrix),
-                                                               OptionsFor(request, matrix)));
-    const std::optional<std::int64_t> n = ReadDimension(dimText);
+    request.dimText =
+        command.dim
+            ? *command.dim
+            : std::to_string(TableSize(command.matrix.text, KindOf(matrix),
+                                       OptionsFor(request, matrix), kLargestCommandLineDimension));
+    std::vector<Input> shown = {command.matrix};
+    if (command.deviations) {
+        shown.push_back(*command.deviations);
+    }
+    const auto refuse = [&](std::string_view message) {
+        return WriteRefusal(err, message, request, shown, command.dim.has_value());
+    };
+    const std::optional<std::int64_t> n = ReadDimension(request.dimText, request.largestDimension);
     if (!n) {
-        WriteLine(err, messages::kDimension);
-        if (!command.dim) {
-            WriteDimensionSource(err, command.matrix, dimText);
-        }
-        return kExitRefused;
+        return refuse(messages::kDimension);
     }
     read.n = static_cast<std::size_t>(*n);
     const Input* reading = &command.matrix;
     try {
         read.matrix = ReadRequestInput(request, matrix, *n);
         if (read.matrix.matrix.rows != read.n || read.matrix.matrix.columns != read.n) {
-            WriteLine(err, ShapeMessage(matrix));
-            return kExitRefused;
+            return refuse(ShapeMessage(matrix));
         }
         if (command.deviations) {
             reading = &*command.deviations;
             read.deviations =
                 ReadBeside(request, InputText::StandardDeviations, *n, read.matrix, matrix);
             if (read.deviations->matrix.rows != read.n || read.deviations->matrix.columns != 1) {
-                WriteLine(err, messages::kStandardDeviationShape);
-                return kExitRefused;
+                return refuse(messages::kStandardDeviationShape);
             }
         }
     } catch (const MatrixError& error) {

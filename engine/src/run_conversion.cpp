@@ -15,7 +15,6 @@ namespace zenthra {
 namespace {
 
 constexpr double kMinDimension = 2.0;
-constexpr double kMaxDimension = 100.0;
 constexpr std::size_t kMinDataCharacters = 2;
 
 // The text without the white space around it: blanks as the matrix reader knows them (space,
@@ -299,9 +298,9 @@ std::string UnreadableInput::Described() const {
     return std::string(InputName(input_)) + ", " + text;
 }
 
-std::optional<std::int64_t> ReadDimension(std::string_view dimText) {
+std::optional<std::int64_t> ReadDimension(std::string_view dimText, std::int64_t largest) {
     const double dimension = LeadingNumber(Trim(dimText));
-    if (dimension < kMinDimension || dimension > kMaxDimension) {
+    if (dimension < kMinDimension || dimension > static_cast<double>(largest)) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(std::trunc(dimension));
@@ -311,7 +310,7 @@ ConversionOutcome RunConversion(const ConversionRequest& request) {
     if (request.which != kCorrToCov && request.which != kCovToCorr) {
         return Refuse(messages::kNoDirection, FocusBox::None);
     }
-    const std::optional<std::int64_t> n = ReadDimension(request.dimText);
+    const std::optional<std::int64_t> n = ReadDimension(request.dimText, request.largestDimension);
     if (!n) {
         return Refuse(messages::kDimension, FocusBox::dimFld);
     }

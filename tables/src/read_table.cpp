@@ -26,7 +26,6 @@ using tables::Layout;
 using tables::Proposals;
 using tables::Refusal;
 
-constexpr std::size_t kLargestDimension = 100;
 // Far more than any table's forms give (each proposes two or three readings at most); a text that
 // would give more is read through the first ones.
 constexpr std::size_t kMostReadings = 256;
@@ -413,14 +412,14 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     return plain;
 }
 
-std::size_t TableSize(std::string_view text, TableKind kind, const TableOptions& options) {
+std::size_t TableSize(std::string_view text, TableKind kind, const TableOptions& options,
+                      std::size_t largest) {
     std::vector<std::size_t> tried;
     // The first size in `sizes` that reads the text, never one above the largest dimension.
     auto firstThatReads =
         [&](std::initializer_list<std::size_t> sizes) -> std::optional<std::size_t> {
         for (const std::size_t n : sizes) {
-            if (n < 2 || n > kLargestDimension ||
-                std::find(tried.begin(), tried.end(), n) != tried.end()) {
+            if (n < 2 || n > largest || std::find(tried.begin(), tried.end(), n) != tried.end()) {
                 continue;
             }
             tried.push_back(n);

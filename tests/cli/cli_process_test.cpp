@@ -141,8 +141,14 @@ TEST_F(CliProcess, ExitCodesTellTheKindOfFailure) {
         {{"--version"}, "", 0, ""},
         {{"cov2corr", "--cov", "-", "--dim", "abc"},
          kExample1Cov,
+         2,
+         "zenthra-cli: --dim \"abc\": give the number of variables, a whole number from 2 to "
+         "1000.\n"},
+        {{"cov2corr", "--cov", "-", "--dim", "4"},
+         kExample1Cov,
          1,
-         "Please enter the dimension of the matrix. 2-100 allowed.\n"},
+         "zenthra-cli: standard input (--cov) holds 3 rows of 3 values, but a 4 by 4 matrix was "
+         "expected (--dim 4).\n"},
         {{"cov2corr", "--cov", "-"},
          "1 x\n2 3\n",
          2,

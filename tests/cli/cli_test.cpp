@@ -124,53 +124,81 @@ TEST_F(CliTest, StandardDeviationsOutGiveTheCovarianceMatrixBack) {
     EXPECT_EQ(back.out, kExample2CovOut);
 }
 
-TEST_F(CliTest, DimensionTextFollowsTheWindowsRules) {
+TEST_F(CliTest, DimensionTextFollowsTheWindowsRulesUpToAThousand) {
     const std::string cov = File("cov.txt", "4 3\n3 9\n");
     EXPECT_EQ(Run({"cov2corr", "--cov", cov, "--dim", "2.9"}).out,
               Lines({"1.0   0.5", "0.5   1.0"}));
     EXPECT_EQ(Run({"cov2corr", "--cov", cov, "--dim", " 2 "}).code, kExitSuccess);
-    for (const std::string dim : {"abc", "1", "101", "100.5", "", "inf"}) {
+    // What is no dimension is a usage error, and says what a dimension is.
+    for (const std::string dim : {"abc", "1", "1001", "1000.5", "", "inf"}) {
         const Outcome outcome = Run({"cov2corr", "--cov", cov, "--dim", dim});
-        EXPECT_EQ(outcome.code, kExitRefused) << '"' << dim << '"';
-        EXPECT_EQ(outcome.err, std::string(zenthra::messages::kDimension) + kEol);
+        EXPECT_EQ(outcome.code, kExitFailure) << '"' << dim << '"';
+        EXPECT_EQ(outcome.err, "zenthra-cli: --dim \"" + dim +
+                                   "\": give the number of variables, a whole number from 2 to "
+                                   "1000." +
+                                   kEol);
         EXPECT_EQ(outcome.out, "");
     }
+    // Beyond the window's 100, a dimension the file does not fill is refused as such.
+    EXPECT_EQ(Run({"cov2corr", "--cov", cov, "--dim", "101"}).err,
+              "zenthra-cli: \"" + cov +
+                  "\" (--cov) holds 2 rows of 2 values, but a 101 by 101 matrix was expected "
+                  "(--dim 101)." +
+                  kEol);
 }
 
-// Each refusal prints the window's message alone on standard error and nothing on standard output.
-TEST_F(CliTest, RefusedRequestsPrintTheirMessageAndExitOne) {
-    namespace m = zenthra::messages;
+// Each refusal says on standard error what the files hold against what was expected, never the
+// window's sentences about its boxes, and writes nothing on standard output.
+TEST_F(CliTest, RefusedRequestsSayWhatTheFilesHoldAndExitOne) {
     const std::string corr = File("corr.txt", kExample2Corr);
+    const std::string sd4 = File("sd4.txt", "5.43\n3.77\n2.98\n1.5\n");
     const struct {
         std::vector<std::string> args;
-        std::string_view message;
+        std::string message; // after "zenthra-cli: "
     } cases[] = {
-        {{"cov2corr", "--cov", File("one-row.txt", "4 3\n")}, m::kDimension},
-        {{"cov2corr", "--cov", File("empty.txt", "")}, m::kDimension},
-        {{"cov2corr", "--cov", File("short.txt", "4"), "--dim", "2"}, m::kNoCovariance},
-        {{"cov2corr", "--cov", File("wide.txt", "1 2 3\n4 5 6\n")}, m::kCovarianceShape},
-        {{"corr2cov", "--corr", corr, "--sd", corr}, m::kStandardDeviationShape},
+        {{"cov2corr", "--cov", File("one-row.txt", "4 3\n")},
+         "\"" + Path("one-row.txt") +
+             "\" (--cov) holds 1 row of values; a matrix has at least 2 variables."},
+        {{"cov2corr", "--cov", File("empty.txt", "")},
+         "\"" + Path("empty.txt") +
+             "\" (--cov) holds 0 rows of values; a matrix has at least 2 variables."},
+        {{"cov2corr", "--cov", File("short.txt", "4"), "--dim", "2"},
+         "\"" + Path("short.txt") + "\" (--cov) holds nothing to read."},
+        {{"cov2corr", "--cov", File("wide.txt", "1 2 3\n4 5 6\n")},
+         "\"" + Path("wide.txt") +
+             "\" (--cov) holds 2 rows of 3 values: a matrix has as many values in each row as "
+             "it has rows."},
+        {{"corr2cov", "--corr", corr, "--sd", corr},
+         "\"" + corr +
+             "\" (--sd) holds 3 rows of 3 values, but 3 standard deviations were expected (one "
+             "per line, or all on one line), one for each variable of \"" +
+             corr + "\" (--corr)."},
         {{"corr2cov", "--corr", corr, "--sd", File("sd-one-line.txt", "5.43 3.77 2.98 1.5\n")},
-         m::kStandardDeviationShape},
-        {{"corr2cov", "--corr", corr, "--sd", File("sd-empty.txt", "")}, m::kNoStandardDeviations},
-        {{"corr2cov", "--corr", corr, "--sd", File("sd.txt", kExample2Sd), "--dim", "4"},
-         m::kCorrelationShape},
+         "\"" + Path("sd-one-line.txt") +
+             "\" (--sd) holds 1 row of 4 values, but 3 standard deviations were expected (one "
+             "per line, or all on one line), one for each variable of \"" +
+             corr + "\" (--corr)."},
+        {{"corr2cov", "--corr", corr, "--sd", File("sd-empty.txt", "")},
+         "\"" + Path("sd-empty.txt") + "\" (--sd) holds nothing to read."},
+        {{"corr2cov", "--corr", corr, "--sd", sd4, "--dim", "4"},
+         "\"" + corr +
+             "\" (--corr) holds 3 rows of 3 values, but a 4 by 4 matrix was expected (--dim "
+             "4)."},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(c.args);
         EXPECT_EQ(outcome.code, kExitRefused) << c.args[2];
-        EXPECT_EQ(outcome.err.substr(0, c.message.size() + kEol.size()),
-                  std::string(c.message) + kEol)
-            << c.args[2];
+        EXPECT_EQ(outcome.err, "zenthra-cli: " + c.message + kEol) << c.args[2];
         EXPECT_EQ(outcome.out, "") << c.args[2];
     }
-    // Without --dim the dimension came from the file, and the second line says so.
-    EXPECT_EQ(Run({"cov2corr", "--cov", Path("one-row.txt")}).err,
-              std::string(m::kDimension) + kEol + "zenthra-cli: \"" + Path("one-row.txt") +
-                  "\" (--cov) has 1 row of values, and without --dim that is the dimension." +
-                  kEol);
-    EXPECT_EQ(Run({"cov2corr", "--cov", Path("one-row.txt"), "--dim", "x"}).err,
-              std::string(m::kDimension) + kEol);
+    // A file of more rows than any matrix the command line takes says so.
+    std::string rows;
+    for (int i = 0; i < 1500; ++i) {
+        rows += "1 2\n";
+    }
+    EXPECT_EQ(Run({"cov2corr", "--cov", File("tall.txt", rows)}).err,
+              "zenthra-cli: \"" + Path("tall.txt") +
+                  "\" (--cov) holds 1500 rows of values; at most 1000 variables are read." + kEol);
 }
 
 // A zero variance gives nan, as in the window; a script hears of it on standard error.

@@ -13,6 +13,10 @@
 
 namespace zenthra {
 
+// The most variables the window converts, and the most the command line does.
+inline constexpr std::int64_t kLargestWindowDimension = 100;
+inline constexpr std::int64_t kLargestCommandLineDimension = 1000;
+
 // Direction codes, as the window keeps them in Module1::which.
 inline constexpr std::int64_t kCorrToCov = 1;
 inline constexpr std::int64_t kCovToCorr = 2;
@@ -30,6 +34,8 @@ struct ConversionRequest {
     DecimalMark decimalMark = DecimalMark::Point;
     bool decimalMarkChosen = false; // the person chose it for this request: no note, no doubt
     std::vector<InputText> separatedValues; // texts known to be CSV (a .csv file, say)
+    // The most variables a request may have: the window keeps to 100; the command line takes more.
+    std::int64_t largestDimension = kLargestWindowDimension;
 };
 
 enum class FocusBox { None, dimFld, corrFld, covFld };
@@ -138,8 +144,9 @@ private:
 
 // The dimension as the request's second check reads it: the number at the start of the trimmed
 // text with its fraction cut off ("2.9" is 2, " 7 " is 7), or nothing when that number is below 2
-// or above 100 or the text does not begin with a number.
-[[nodiscard]] std::optional<std::int64_t> ReadDimension(std::string_view dimText);
+// or above `largest` (100 in the window) or the text does not begin with a number.
+[[nodiscard]] std::optional<std::int64_t>
+ReadDimension(std::string_view dimText, std::int64_t largest = kLargestWindowDimension);
 
 // Checks the request in a fixed order and either refuses it with the first failed check's
 // message or converts. Never touches a window. Each thread keeps the memory of its working texts

@@ -114,9 +114,9 @@ struct TableReading {
 
 // The n for which ReadTable reads the text without an error, for a caller that has no dimension
 // of its own: the number of rows with values, one fewer, one more, or the number of names in a
-// header, tried in that order, never above 100. When none reads, the number of rows, so that
+// header, tried in that order, never above `largest`. When none reads, the number of rows, so that
 // reading with it reports what is wrong.
 [[nodiscard]] std::size_t TableSize(std::string_view text, TableKind kind,
-                                    const TableOptions& options = {});
+                                    const TableOptions& options = {}, std::size_t largest = 100);
 
 } // namespace zenthra
