@@ -58,6 +58,9 @@ bool IsFootnote(const Row& row) {
 // A line of words that names the matrix rather than its columns: "R =", "Columns 1 through 8:",
 // one word over a matrix's several columns.
 bool IsTitle(const Row& row, TableKind kind) {
+    if (row.prose) {
+        return true;
+    }
     for (const std::string& name : row.names) {
         if (name == "=" || name.ends_with(":") || name.ends_with("=")) {
             return true;
@@ -147,7 +150,9 @@ Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool sepa
     // "1 2 3 4" over named rows, or a CSV's ",0,1,2": a header that numbers the columns. A row
     // "a 1" is also the first row of a labelled triangle: both readings are proposed.
     const bool named = first + 1 < last && !rows[first + 1].names.empty();
-    if (IsNumbering(rows[first], rows[first].leadingEmpty ? 0.0 : 1.0) &&
+    // After an empty corner the columns count from 0 (pandas) or 1 (a spreadsheet's copy).
+    if ((IsNumbering(rows[first], 1.0) ||
+         (rows[first].leadingEmpty && IsNumbering(rows[first], 0.0))) &&
         (rows[first].leadingEmpty || named)) {
         std::size_t body = first + 1;
         while (body < last && !IsData(rows[body]) && rows[body].strayPlace == 0) {
@@ -165,10 +170,11 @@ Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool sepa
         const std::size_t above = first - 1;
         if (rows[above].names.size() == 1 && !rows[first].names.empty() &&
             kind != TableKind::Vector) {
-            propose(above > 0 && rows[above - 1].IsText() && !IsTitle(rows[above - 1], kind)
-                        ? std::optional(above - 1)
-                        : std::nullopt,
-                    above);
+            const bool headed =
+                above > 0 && ((rows[above - 1].IsText() && !IsTitle(rows[above - 1], kind)) ||
+                              IsNumbering(rows[above - 1], 1.0) ||
+                              (rows[above - 1].leadingEmpty && IsNumbering(rows[above - 1], 0.0)));
+            propose(headed ? std::optional(above - 1) : std::nullopt, above);
         }
         if (!IsTitle(rows[above], kind)) {
             propose(above, first);

@@ -38,7 +38,11 @@ struct Row {
     bool separated = false;     // its names are cells (tabs, separators), not blank-separated words
 
     [[nodiscard]] std::string Label() const; // the names joined by a space
-    [[nodiscard]] bool IsText() const { return values.empty() && strayPlace == 0; }
+    // A sentence that holds a number ("Table 2. Correlations among the variables", "5% critical
+    // value = 0.2845 for n = 48"): words, a value, then two words or more.
+    bool prose = false;
+
+    [[nodiscard]] bool IsText() const { return (values.empty() && strayPlace == 0) || prose; }
 };
 
 // A table on its way from rows of cells to a matrix: each form takes off what it recognises.

@@ -127,10 +127,12 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         }
         // The name: a number before a name numbers it ("1. Anxiety"), then names and the empty
         // cells among them.
+        // "1. Anxiety" is one name, however the line is cut.
         if (i + 1 < tokens.size() && IsOrdinal(tokens[i].text) &&
-            tokens[i + 1].kind == Token::Kind::Name) {
-            row.names.push_back(tokens[i].text);
-            row.nameEnds.push_back(tokens[i++].end);
+            tokens[i + 1].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i + 1].text)) {
+            row.names.push_back(tokens[i].text + " " + tokens[i + 1].text);
+            row.nameEnds.push_back(tokens[i + 1].end);
+            i += 2;
         }
         for (; i < tokens.size(); ++i) {
             if (tokens[i].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i].text)) {
@@ -156,6 +158,13 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
                 row.stray = tokens[i].text; // empty for an empty cell
                 row.strayPlace = row.values.size() + 1;
                 row.strayEnds = i + 1 == last;
+                row.prose =
+                    !row.names.empty() &&
+                    std::count_if(tokens.begin() + static_cast<long>(i),
+                                  tokens.begin() + static_cast<long>(last), [](const Token& token) {
+                                      return token.kind == Token::Kind::Name &&
+                                             !LooksLikeANumber(token.text);
+                                  }) >= 2;
             }
         }
         rows.push_back(std::move(row));
