@@ -106,18 +106,21 @@ not valid (the report says why) or not of the size asked for (the message says s
 numbers or reads two ways.)";
 
 constexpr const char* kNearestFooter =
-    R"(The nearest correlation matrix in the Frobenius norm, by alternating projections with
-Dykstra's correction (Higham 2002), with R's Matrix::nearPD(x, corr = TRUE) tolerances: at most 100
-iterations, until the relative change is at most 1e-7; eigenvalues at or below 1e-6 of the largest
-are dropped while iterating, and at the end any below 1e-8 of the largest are raised to that, so
-that the result is positive definite. With --min-eigenvalue E every eigenvalue is kept at least E
-instead. With --cov, the correlations of the covariance matrix are repaired and the variances kept.
+    R"(The nearest correlation matrix in the Frobenius norm: the one matrix with 1 on its diagonal
+and no negative eigenvalue that is nearest, by Newton's method (Qi and Sun 2006, with the
+preconditioner of Borsdorf and Higham 2010), which settles in a handful of iterations at any size.
+As R's Matrix::nearPD(x, corr = TRUE) ends, eigenvalues below 1e-8 of the largest are then raised
+to that, so that the result is positive definite; with --min-eigenvalue E it is the nearest whose
+eigenvalues are all at least E. With --cov, the correlations of the covariance matrix are
+repaired and the variances kept. A matrix that is already valid (and has every eigenvalue at
+least E) is written unchanged, and the note says so.
 
 The result is written with every digit (rounding it to four decimals could make it indefinite
-again), labels heading the rows and columns with --format tsv or csv. A note on standard error
-gives the number of iterations, the largest change of any value and the smallest eigenvalue.
-A matrix with nan or inf, or a covariance matrix with a variance of 0 or below, is refused; so is
-one whose numbers cannot be the matrix it is given as, unless --force.
+again), labels heading the rows and columns with --format tsv or csv; it is checked as check
+checks it before it is written. A note on standard error gives the number of iterations, the
+largest change of any value and the smallest eigenvalue. A matrix with nan or inf, a value beyond
+a million in size, or a covariance matrix with a variance of 0 or below, is refused; so is one
+whose numbers cannot be the matrix it is given as, unless --force.
 
 Examples:
   zenthra-cli nearest --corr corr.txt > repaired.txt
@@ -181,6 +184,16 @@ void AddFormatOption(CLI::App& subcommand, std::string& format, bool sdOut) {
                                 "value with four decimals, labels as header row and first "
                                 "column)") +
                         (sdOut ? "; --sd-out follows it" : ""))
+        ->check(CLI::IsMember({"text", "tsv", "csv"}))
+        ->type_name("FORMAT");
+}
+
+// nearest writes every digit in each format: rounding could make the matrix indefinite again.
+void AddExactFormatOption(CLI::App& subcommand, std::string& format) {
+    subcommand
+        .add_option("--format", format,
+                    "text (right-aligned columns, the default), tsv or csv (labels as header row "
+                    "and first column); every digit in each")
         ->check(CLI::IsMember({"text", "tsv", "csv"}))
         ->type_name("FORMAT");
 }
@@ -291,7 +304,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
                      "Keep every eigenvalue of the correlation matrix at least E (0 <= E < 1); "
                      "without it, as R's Matrix::nearPD: at least 1e-8 of the largest")
         ->type_name("E");
-    AddFormatOption(*nearest, options.format, false);
+    AddExactFormatOption(*nearest, options.format);
     AddDecimalMarkOption(*nearest, options.decimalMark);
     AddForceOption(*nearest, options.force, "Repair the matrix");
     nearest->footer(kNearestFooter);

@@ -292,23 +292,22 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
         for (std::size_t i = 0; i < n; ++i) {
             deviations[i] = std::sqrt(values[i * n + i]);
         }
-        for (std::size_t i = 0; i < n * n; ++i) {
-            start[i] = i / n == i % n ? 1.0 : values[i] / (deviations[i / n] * deviations[i % n]);
-        }
+        start = CorrelationsOf(values, n);
     }
     NearestResult result;
     try {
         result = NearestCorrelation(start, n, options);
     } catch (const std::invalid_argument& error) {
-        return Refused(err, std::string("nothing written: ") + error.what());
+        return Refused(err, "nothing written: " + Shown(command.matrix) + ": " + error.what());
     }
     if (!result.converged) {
         return Refused(err, "nothing written: no convergence in " +
-                                std::to_string(result.iterations) +
-                                " iterations (the limit R's nearPD has too).");
+                                std::to_string(result.iterations) + " iterations.");
     }
     double largestChange = result.largestChange;
-    if (!correlation) {
+    if (result.unchanged) {
+        result.values.assign(values.begin(), values.end());
+    } else if (!correlation) {
         largestChange = 0.0;
         for (std::size_t i = 0; i < n * n; ++i) {
             const std::size_t row = i / n;
@@ -320,19 +319,51 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
             largestChange = std::max(largestChange, std::abs(result.values[i] - values[i]));
         }
     }
+    // What is written must be what it says: checked as check checks it, the floor asked too.
+    const std::vector<Finding> after =
+        correlation ? CheckCorrelation(result.values, n) : CheckCovariance(result.values, n);
+    const double floor = options.minEigenvalue.value_or(0.0);
+    if (!after.empty() || result.smallestEigenvalue < floor) {
+        return Refused(err, "nothing written: the repaired matrix failed its own check (" +
+                                (after.empty() ? "smallest eigenvalue " +
+                                                     ShownApproximately(result.smallestEigenvalue)
+                                               : after.front().text) +
+                                "); please report this with the input.");
+    }
+    if (const std::optional<Finding> averaged =
+            AveragedPairs(values, n, TextOf(command.matrix), labels, digits)) {
+        WriteLine(err, std::string(kProgram) + ": note: " + Shown(command.matrix) + ": " +
+                           averaged->text);
+    }
     WriteText(out, ExactMatrixOutput(result.values, n, labels, command.format));
     const int code = ExitCodeAfterFlush(out, err);
     if (code != kExitSuccess) {
         return code;
     }
-    WriteLine(err, std::string(kProgram) + ": note: " +
-                       (correlation ? "the nearest correlation matrix"
-                                    : "the nearest covariance matrix with the same variances") +
-                       ", after " + std::to_string(result.iterations) +
-                       (result.iterations == 1 ? " iteration" : " iterations") +
-                       "; the largest change of any value is " + ShownApproximately(largestChange) +
-                       "; the smallest eigenvalue" + (correlation ? "" : " of its correlations") +
-                       " is " + ShownApproximately(result.smallestEigenvalue) + ".");
+    const std::string what = correlation ? "the nearest correlation matrix"
+                                         : "the nearest covariance matrix with the same variances";
+    const std::string smallest = "the smallest eigenvalue" +
+                                 std::string(correlation ? "" : " of its correlations") + " is " +
+                                 ShownApproximately(result.smallestEigenvalue);
+    if (result.unchanged) {
+        WriteLine(err, std::string(kProgram) + ": note: the matrix is already a valid " +
+                           (correlation ? "correlation" : "covariance") + " matrix" +
+                           (options.minEigenvalue
+                                ? ", with every eigenvalue" +
+                                      std::string(correlation ? "" : " of its correlations") +
+                                      " at least " + ShownApproximately(floor)
+                                : std::string()) +
+                           ": written unchanged; " + smallest + ".");
+        return kExitSuccess;
+    }
+    WriteLine(
+        err, std::string(kProgram) + ": note: " + what + ", " +
+                 (result.iterations == 0
+                      ? std::string("with no iteration needed")
+                      : "after " + std::to_string(result.iterations) +
+                            (result.iterations == 1 ? " Newton iteration" : " Newton iterations")) +
+                 "; the largest change of any value is " + ShownApproximately(largestChange) +
+                 "; " + smallest + ".");
     return kExitSuccess;
 }
 

@@ -274,16 +274,15 @@ TEST(Nearest, RefusesWhatItCannotRepairAndWritesNothing) {
         int code;
         const char* says;
     };
-    const std::string unconverged = kNearestFolder + "/unconverged100-input.txt";
     for (const Case& c : {
              Case{{"nearest", "--corr", "-"}, "1 nan\nnan 1\n", kExitRefused, "holds nan"},
              Case{{"nearest", "--cov", "-"}, "4 1\n1 0\n", kExitRefused, "variances above 0"},
              Case{
                  {"nearest", "--corr", Fixture("r-corr-p-upper.csv")}, "", kExitRefused, "--force"},
-             Case{{"nearest", "--corr", unconverged},
-                  "",
+             Case{{"nearest", "--cov", "-", "--force"},
+                  "1 1e50 0.5\n1e50 1 0.3\n0.5 0.3 1\n",
                   kExitRefused,
-                  "no convergence in 100 iterations"},
+                  "row 1, column 2 holds 1e+50, so far beyond any correlation"},
              Case{{"nearest", "--corr", "-", "--min-eigenvalue", "1"},
                   "1 .5\n.5 1\n",
                   kExitFailure,
@@ -298,6 +297,46 @@ TEST(Nearest, RefusesWhatItCannotRepairAndWritesNothing) {
         EXPECT_EQ(outcome.out, "") << c.says;
         EXPECT_TRUE(Holds(outcome.err, c.says)) << outcome.err;
     }
+}
+
+TEST(Nearest, RepairsWhatAlternatingProjectionsDoNotSettle) {
+    // Pairwise correlations of 40 cases with 40% missing: nearPD's defaults give up after 100.
+    const Outcome outcome =
+        RunCli({"nearest", "--corr", kNearestFolder + "/unconverged100-input.txt"});
+    ASSERT_EQ(outcome.code, kExitSuccess) << outcome.err;
+    EXPECT_TRUE(Holds(outcome.err, "Newton iterations")) << outcome.err;
+    EXPECT_EQ(RunCli({"check", "--corr", "-"}, outcome.out).code, kExitSuccess);
+}
+
+TEST(Nearest, FloorsAMinimumOfZeroAsTheDefaultIsFloored) {
+    const Outcome outcome =
+        RunCli({"nearest", "--corr", "-", "--min-eigenvalue", "0"}, "1 .9 .1\n.9 1 .9\n.1 .9 1\n");
+    ASSERT_EQ(outcome.code, kExitSuccess) << outcome.err;
+    const Outcome check = RunCli({"check", "--corr", "-"}, outcome.out);
+    EXPECT_EQ(check.code, kExitSuccess) << check.out;
+    EXPECT_TRUE(Holds(check.out, "positive definite:   yes")) << check.out;
+}
+
+TEST(Nearest, WritesAValidMatrixUnchangedAndSaysSo) {
+    const std::string valid = "1 .45 .32\n.45 1 .51\n.32 .51 1\n";
+    const Outcome outcome = RunCli({"nearest", "--corr", "-", "--min-eigenvalue", "0.1"}, valid);
+    ASSERT_EQ(outcome.code, kExitSuccess) << outcome.err;
+    EXPECT_TRUE(Holds(outcome.out, "0.45")) << outcome.out;
+    EXPECT_FALSE(Holds(outcome.out, "0.4499999")) << outcome.out;
+    EXPECT_TRUE(Holds(outcome.err, "the matrix is already a valid correlation matrix, with every "
+                                   "eigenvalue at least 0.1: written unchanged"))
+        << outcome.err;
+    const Outcome covariance =
+        RunCli({"nearest", "--cov", "-"}, "29.4849 19.4475\n19.4475 14.2129\n");
+    EXPECT_EQ(covariance.out, std::string("29.4849   19.4475") + zenthra::cli::kPlatformLineEnd +
+                                  "19.4475   14.2129" + zenthra::cli::kPlatformLineEnd);
+    EXPECT_TRUE(Holds(covariance.err, "written unchanged")) << covariance.err;
+}
+
+TEST(Nearest, HelpSaysEveryDigit) {
+    const Outcome help = RunCli({"nearest", "--help"});
+    EXPECT_FALSE(Holds(help.out, "four decimals, labels")) << help.out;
+    EXPECT_TRUE(Holds(help.out, "every digit in each")) << help.out;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The nearest correlation matrix against R's Matrix::nearPD(x, corr = TRUE) on the same inputs
-// (tests/engine/fixtures/nearest, made by make_fixtures.R there).
+// The nearest correlation matrix against R's Matrix::nearPD(x, corr = TRUE, conv.tol = 1e-12) on
+// the same inputs (tests/engine/fixtures/nearest, made by make_fixtures.R there).
 #include <gtest/gtest.h>
 #include <zenthra/reader.h>
 #include <zenthra/validity.h>
@@ -27,17 +27,23 @@ MatrixText ReadFixture(const std::string& name) {
     return ReadMatrixText(text.str());
 }
 
-// R's iteration counts: "NAME N iterations K smallest eigenvalue E".
-std::map<std::string, int> RIterations() {
-    std::ifstream file(kFolder + "/iterations.txt");
-    std::map<std::string, int> iterations;
+// What nearPD gave: "NAME N iterations K distance D smallest E".
+struct RSummary {
+    int iterations = 0;
+    double distance = 0.0; // ||A - X||_F
+};
+
+std::map<std::string, RSummary> RSummaries() {
+    std::ifstream file(kFolder + "/nearpd-summary.txt");
+    std::map<std::string, RSummary> summaries;
     std::string name, word;
-    int n = 0, count = 0;
-    while (file >> name >> n >> word >> count) {
-        iterations[name] = count;
+    std::size_t n = 0;
+    RSummary summary;
+    while (file >> name >> n >> word >> summary.iterations >> word >> summary.distance) {
+        summaries[name] = summary;
         std::getline(file, word);
     }
-    return iterations;
+    return summaries;
 }
 
 double Smallest(const std::vector<double>& values, std::size_t n) {
@@ -55,18 +61,20 @@ void ExpectCorrelationMatrix(const std::vector<double>& values, std::size_t n) {
 
 class NearestLikeR : public testing::TestWithParam<const char*> {};
 
-TEST_P(NearestLikeR, MatchesNearPdToOneMillionth) {
+TEST_P(NearestLikeR, IsTheMatrixNearPdConvergesToAndNoFarther) {
     const std::string name = GetParam();
     const MatrixText input = ReadFixture(name + "-input.txt");
     const MatrixText expected = ReadFixture(name + "-nearpd.txt");
     const NearestResult result = NearestCorrelation(input.values, input.rows);
     ASSERT_TRUE(result.converged);
-    EXPECT_EQ(result.iterations, RIterations().at(name));
+    EXPECT_LE(result.iterations, 10);
     double largest = 0.0;
     for (std::size_t i = 0; i < expected.values.size(); ++i) {
         largest = std::max(largest, std::abs(result.values[i] - expected.values[i]));
     }
-    EXPECT_LE(largest, 1e-6);
+    EXPECT_LE(largest, 1e-10);
+    const double theirs = RSummaries().at(name).distance;
+    EXPECT_NEAR(result.distance, theirs, 1e-12 * std::max(1.0, theirs));
     ExpectCorrelationMatrix(result.values, input.rows);
     EXPECT_GT(result.smallestEigenvalue, 0.0);
     EXPECT_NEAR(result.smallestEigenvalue, Smallest(result.values, input.rows), 1e-12);
@@ -75,13 +83,15 @@ TEST_P(NearestLikeR, MatchesNearPdToOneMillionth) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, NearestLikeR,
                          testing::Values("three", "higham4", "valid", "total-rounded", "pairwise10",
-                                         "pairwise100"));
+                                         "pairwise100", "unconverged100", "uniform100"));
 
 TEST(Nearest, LeavesAPositiveDefiniteMatrixAsItIs) {
     const MatrixText input = ReadFixture("valid-input.txt");
     const NearestResult result = NearestCorrelation(input.values, input.rows);
-    EXPECT_EQ(result.iterations, 1);
-    EXPECT_LE(result.largestChange, 1e-15);
+    EXPECT_EQ(result.iterations, 0);
+    EXPECT_TRUE(result.unchanged);
+    EXPECT_EQ(result.values, input.values);
+    EXPECT_EQ(result.largestChange, 0.0);
 }
 
 TEST(Nearest, KeepsEveryEigenvalueAtLeastTheMinimumAsked) {
@@ -97,17 +107,21 @@ TEST(Nearest, KeepsEveryEigenvalueAtLeastTheMinimumAsked) {
     }
 }
 
-TEST(Nearest, SaysWhenItDoesNotConverge) {
-    const MatrixText input = ReadFixture("unconverged100-input.txt");
-    const NearestResult result = NearestCorrelation(input.values, input.rows);
+TEST(Nearest, SaysWhenItDoesNotConvergeWithinTheIterationsAllowed) {
+    const MatrixText input = ReadFixture("uniform100-input.txt");
+    NearestOptions options;
+    options.maxIterations = 1;
+    const NearestResult result = NearestCorrelation(input.values, input.rows, options);
     EXPECT_FALSE(result.converged);
-    EXPECT_EQ(result.iterations, 100);
+    EXPECT_EQ(result.iterations, 1);
     EXPECT_TRUE(result.values.empty());
 }
 
-TEST(Nearest, RefusesAMatrixWithNoPositiveEigenvalue) {
-    EXPECT_THROW((void)NearestCorrelation(std::vector<double>{-1, 0, 0, -1}, 2),
-                 std::invalid_argument);
+TEST(Nearest, RepairsAMatrixWithNoPositiveEigenvalue) {
+    // Newton's method starts from the matrix with 1 on its diagonal, which always has one.
+    const NearestResult result = NearestCorrelation(std::vector<double>{-1, 0, 0, -1}, 2);
+    ASSERT_TRUE(result.converged);
+    EXPECT_EQ(result.values, (std::vector<double>{1, 0, 0, 1}));
 }
 
 TEST(Nearest, TakesTheSymmetricPartOfAnAsymmetricMatrix) {

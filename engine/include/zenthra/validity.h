@@ -131,30 +131,32 @@ struct Finding {
 // An eigenvalue or a ratio, to three significant digits: "-0.0121", "2.31e-09".
 [[nodiscard]] std::string ShownApproximately(double value);
 
-// The nearest correlation matrix in the Frobenius norm: alternating projections onto the
-// positive semidefinite matrices and the matrices with 1 on the diagonal, with Dykstra's
-// correction (Higham 2002).
+// The nearest correlation matrix in the Frobenius norm, by Newton's method on the dual problem
+// (Qi and Sun 2006) with the preconditioner of Borsdorf and Higham (2010): the unique nearest one,
+// to the arithmetic's precision, in a handful of iterations at any size.
 struct NearestOptions {
-    // Without it, as R's Matrix::nearPD(x, corr = TRUE) with its default tolerances: while
-    // iterating, eigenvalues at or below 1e-6 of the largest are set to 0; at the end, any below
-    // 1e-8 of the largest are raised to that and the diagonal made 1 again, which makes the result
-    // positive definite. With it, every eigenvalue is kept at least this (0 <= E < 1).
+    // Every eigenvalue of the result is at least this (0 <= E < 1), and never below the default:
+    // 1e-8 of the largest eigenvalue, as R's Matrix::nearPD ends (posd.tol), so that the result
+    // is positive definite beyond any rounding.
     std::optional<double> minEigenvalue;
     int maxIterations = 100;
-    double convergenceTolerance = 1e-7; // relative change in the infinity norm
 };
 
 struct NearestResult {
     std::vector<double> values; // n by n, row by row, exactly symmetric with 1 on the diagonal
     bool converged = false;
-    int iterations = 0;
+    int iterations = 0;         // Newton iterations; 0 when the matrix was already valid
     double largestChange = 0.0; // of any value, against the input
+    double distance = 0.0;      // ||A - X||_F, against the input
     double smallestEigenvalue = 0.0;
+    bool unchanged = false; // the input already had 1 on its diagonal, was symmetric and had
+                            // every eigenvalue at least the floor: given back as it was
 };
 
-// `values` must be finite; an asymmetric matrix is replaced by its symmetric part first. Throws
-// std::invalid_argument when no eigenvalue is above 0 (nothing positive definite is near). A
-// result that did not converge within the iterations holds no values.
+// `values` must be finite; an asymmetric matrix is replaced by its symmetric part first, and a
+// matrix with 1 on its diagonal whose eigenvalues are all at least the floor is given back as it
+// is. Throws std::invalid_argument, naming the cell, when a value is beyond a million in size: the
+// repair would be noise. A result that did not converge within the iterations holds no values.
 [[nodiscard]] NearestResult NearestCorrelation(std::span<const double> values, std::size_t n,
                                                const NearestOptions& options = {});
 
