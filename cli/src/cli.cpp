@@ -115,6 +115,13 @@ eigenvalues are all at least E. With --cov, the correlations of the covariance m
 repaired and the variances kept. A matrix that is already valid (and has every eigenvalue at
 least E) is written unchanged, and the note says so.
 
+With --within-rounding, first: is it only rounding? A table printed to two decimals stands for every
+matrix within half a unit of each printed value. If a valid matrix lies within that (found by
+Anderson-accelerated alternating projections), the table is valid and only its rounding made it
+invalid: the nearest such matrix is written, every value still rounding to the printed one. If
+none does (proved, not guessed), the note says so and names the few values whose change alone
+restores definiteness most, likely typing or printing errors, then the nearest matrix is written.
+
 The result is written with every digit (rounding it to four decimals could make it indefinite
 again), labels heading the rows and columns with --format tsv or csv; it is checked as check
 checks it before it is written. A note on standard error gives the number of iterations, the
@@ -126,6 +133,7 @@ Examples:
   zenthra-cli nearest --corr corr.txt > repaired.txt
   zenthra-cli nearest --corr corr.csv --min-eigenvalue 0.001 --format csv > repaired.csv
   zenthra-cli nearest --cov cov.txt > repaired-cov.txt
+  zenthra-cli nearest --corr table.txt --within-rounding > repaired.txt
 
 Exit codes: 0 result written; 1 refused: the files were read, but the matrix is not one that can
 be repaired, or not of the size asked for, or the repair did not converge (nothing written);
@@ -168,6 +176,7 @@ std::vector<double> StandardDeviations(const ConversionRequest& request, std::in
 struct Options {
     bool force = false;
     std::string minEigenvalue;
+    bool withinRounding = false;
     std::string format = "text";
     std::string decimalMark;
     std::string corr;
@@ -304,6 +313,9 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
                      "Keep every eigenvalue of the correlation matrix at least E (0 <= E < 1); "
                      "without it, as R's Matrix::nearPD: at least 1e-8 of the largest")
         ->type_name("E");
+    nearest->add_flag("--within-rounding", options.withinRounding,
+                      "First look for a valid matrix whose values all round to the printed ones "
+                      "(each within half a unit of its last digit): is it only rounding?");
     AddExactFormatOption(*nearest, options.format);
     AddDecimalMarkOption(*nearest, options.decimalMark);
     AddForceOption(*nearest, options.force, "Repair the matrix");
@@ -580,6 +592,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         command.format = FormatNamed(options.format);
         command.force = options.force;
         command.minEigenvalue = options.minEigenvalue;
+        command.withinRounding = options.withinRounding;
         return RunMatrixCommand(command, in, out, err);
     }
     std::vector<Input> inputs;

@@ -54,6 +54,7 @@ struct MatrixCommand {
     Format format = Format::Text;
     bool force = false;
     std::string minEigenvalue; // nearest: as given, or empty
+    bool withinRounding = false; // nearest: first a valid matrix that rounds to the table
 };
 
 // Reads the files ("-" from `in`), checks or repairs the matrix, and writes the report or the

@@ -249,6 +249,55 @@ std::optional<int> ParseMinEigenvalue(const std::string& text, std::ostream& err
     return std::nullopt;
 }
 
+// "row 3 (Stress), column 7 (Sleep)".
+std::string CellName(const std::vector<std::string>& labels, std::size_t row, std::size_t column) {
+    const auto named = [&labels](std::size_t i) {
+        return i < labels.size() && !labels[i].empty() ? " (" + labels[i] + ")" : std::string();
+    };
+    return "row " + std::to_string(row + 1) + named(row) + ", column " +
+           std::to_string(column + 1) + named(column);
+}
+
+// What the search within the rounding found: the table is valid but for its rounding, or not,
+// and then the values most likely mistyped.
+void WriteRoundingNote(std::ostream& err, const MatrixCommand& command, const ReadInputs& read,
+                       const RoundingRepair& repair, const std::vector<double>& deviations) {
+    const bool correlation = TextOf(command.matrix) == InputText::Correlation;
+    const std::string kind = correlation ? "correlation" : "covariance";
+    std::string note = std::string(kProgram) + ": note: ";
+    switch (repair.rounding) {
+    case Rounding::Within:
+        note += "only rounding: a valid " + kind +
+                " matrix rounds to every value printed (each within half a unit of its last "
+                "digit), so the table is valid and only its rounding made it invalid; written: "
+                "the nearest such matrix.";
+        break;
+    case Rounding::Beyond:
+    case Rounding::Undecided: {
+        note += repair.rounding == Rounding::Beyond
+                    ? "not only rounding: no positive definite " + kind +
+                          " matrix rounds to the values printed. "
+                    : "the search within the rounding did not settle either way. ";
+        note += "The values whose change restores definiteness most (likely typing or printing "
+                "errors):";
+        const std::size_t n = read.n;
+        const std::span<const double> values = read.matrix.matrix.values;
+        for (const ChangedPair& pair : repair.suspects) {
+            const double scale = correlation ? 1.0 : deviations[pair.row] * deviations[pair.column];
+            const double before =
+                0.5 * values[pair.row * n + pair.column] + 0.5 * values[pair.column * n + pair.row];
+            note += " " + CellName(read.matrix.labels, pair.row, pair.column) + " holds " +
+                    ShownValue(before) + " (" + ShownApproximately(pair.after * scale) +
+                    " alone would restore it most);";
+        }
+        note.back() = '.';
+        note += " Written: the nearest " + kind + " matrix.";
+        break;
+    }
+    }
+    WriteLine(err, note);
+}
+
 int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const ReadInputs& read,
             const NearestOptions& options) {
     const bool correlation = TextOf(command.matrix) == InputText::Correlation;
@@ -294,12 +343,18 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
         }
         start = CorrelationsOf(values, n);
     }
-    NearestResult result;
+    RoundingRepair repair;
     try {
-        result = NearestCorrelation(start, n, options);
+        if (command.withinRounding) {
+            repair = RepairWithinRounding(start, n, digits, options,
+                                          correlation ? std::span<const double>() : deviations);
+        } else {
+            repair.result = NearestCorrelation(start, n, options);
+        }
     } catch (const std::invalid_argument& error) {
         return Refused(err, "nothing written: " + Shown(command.matrix) + ": " + error.what());
     }
+    NearestResult& result = repair.result;
     if (!result.converged) {
         return Refused(err, "nothing written: no convergence in " +
                                 std::to_string(result.iterations) + " iterations.");
@@ -340,8 +395,6 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
     if (code != kExitSuccess) {
         return code;
     }
-    const std::string what = correlation ? "the nearest correlation matrix"
-                                         : "the nearest covariance matrix with the same variances";
     const std::string smallest = "the smallest eigenvalue" +
                                  std::string(correlation ? "" : " of its correlations") + " is " +
                                  ShownApproximately(result.smallestEigenvalue);
@@ -356,14 +409,24 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
                            ": written unchanged; " + smallest + ".");
         return kExitSuccess;
     }
-    WriteLine(
-        err, std::string(kProgram) + ": note: " + what + ", " +
-                 (result.iterations == 0
-                      ? std::string("with no iteration needed")
-                      : "after " + std::to_string(result.iterations) +
-                            (result.iterations == 1 ? " Newton iteration" : " Newton iterations")) +
-                 "; the largest change of any value is " + ShownApproximately(largestChange) +
-                 "; " + smallest + ".");
+    const bool within = command.withinRounding && repair.rounding == Rounding::Within;
+    if (command.withinRounding) {
+        WriteRoundingNote(err, command, read, repair, deviations);
+    }
+    const std::string what =
+        std::string(within        ? "the nearest matrix within the rounding"
+                    : correlation ? "the nearest correlation matrix"
+                                  : "the nearest covariance matrix with the same variances");
+    const std::string method =
+        within ? " iterations of alternating projections" : " Newton iterations";
+    WriteLine(err, std::string(kProgram) + ": note: " + what + ", " +
+                       (result.iterations == 0
+                            ? std::string("with no iteration needed")
+                            : "after " + std::to_string(result.iterations) +
+                                  (result.iterations == 1 ? method.substr(0, method.size() - 1)
+                                                          : method)) +
+                       "; the largest change of any value is " + ShownApproximately(largestChange) +
+                       "; " + smallest + ".");
     return kExitSuccess;
 }
 

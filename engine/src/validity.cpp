@@ -91,13 +91,6 @@ void CheckFinite(std::span<const double> values, std::size_t n, InputText input,
     }
 }
 
-// Half a unit in the last digit a value was printed with: how far the printed value may be from
-// the one meant. A whole number (printed to the units or coarser) and a value no digit printed
-// count as exact: "4 2 / 1 9" is not symmetric.
-double HalfUnit(std::int16_t digit) {
-    return digit >= 0 || digit == kExactValue ? 0.0 : 0.5 * std::pow(10.0, digit);
-}
-
 // Whether (i, j) and (j, i), finite and different, are one value printed twice. With the printed
 // digits each pair has its own allowance; without them, one in the last decimal of the table
 // (SymmetryTolerance), which an exactly symmetric matrix, the common case, never computes, and a
@@ -224,6 +217,28 @@ bool Finding::Refuses() const noexcept {
         break;
     }
     return false;
+}
+
+double HalfUnit(std::int16_t lastDigit) {
+    // Whole numbers count as exact: "4 2 / 1 9" is not symmetric.
+    return lastDigit >= 0 || lastDigit == kExactValue ? 0.0 : 0.5 * std::pow(10.0, lastDigit);
+}
+
+std::vector<ChangedPair> ChangedPairs(std::span<const double> before, std::span<const double> after,
+                                      std::size_t n) {
+    std::vector<ChangedPair> pairs;
+    for (std::size_t row = 0; row < n; ++row) {
+        for (std::size_t column = row + 1; column < n; ++column) {
+            const double mean = 0.5 * At(before, n, row, column) + 0.5 * At(before, n, column, row);
+            if (mean != At(after, n, row, column)) {
+                pairs.push_back({row, column, mean, At(after, n, row, column)});
+            }
+        }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const ChangedPair& a, const ChangedPair& b) {
+        return std::abs(a.after - a.before) > std::abs(b.after - b.before);
+    });
+    return pairs;
 }
 
 bool IsExactlySymmetric(std::span<const double> values, std::size_t n) {

@@ -339,4 +339,33 @@ TEST(Nearest, HelpSaysEveryDigit) {
     EXPECT_TRUE(Holds(help.out, "every digit in each")) << help.out;
 }
 
+TEST(Nearest, WithinRoundingSaysWhetherOnlyTheRoundingMadeATableInvalid) {
+    const std::string rounded = kNearestFolder + "/rounded-input.txt";
+    const Outcome within = RunCli({"nearest", "--corr", rounded, "--within-rounding"});
+    ASSERT_EQ(within.code, kExitSuccess) << within.err;
+    EXPECT_TRUE(Holds(within.err, "note: only rounding: a valid correlation matrix rounds to every "
+                                  "value printed"))
+        << within.err;
+    const zenthra::TableReading written =
+        zenthra::ReadTable(within.out, 12, zenthra::TableKind::Correlation, {});
+    const zenthra::TableReading printed =
+        zenthra::ReadTable(ScratchFolder::Read(rounded), 12, zenthra::TableKind::Correlation, {});
+    for (std::size_t i = 0; i < 144; ++i) {
+        EXPECT_EQ(std::round(written.matrix.values[i] * 100.0) / 100.0, printed.matrix.values[i])
+            << i;
+    }
+    EXPECT_EQ(RunCli({"check", "--corr", "-"}, within.out).code, kExitSuccess);
+
+    const Outcome beyond =
+        RunCli({"nearest", "--corr", kNearestFolder + "/mistyped-input.txt", "--within-rounding"});
+    ASSERT_EQ(beyond.code, kExitSuccess) << beyond.err;
+    EXPECT_TRUE(Holds(beyond.err, "note: not only rounding: no positive definite correlation "
+                                  "matrix rounds to the values printed. The values whose change "
+                                  "restores definiteness most (likely typing or printing errors): "
+                                  "row 6, column 8 holds 0.63 (0.356 alone would restore it most)"))
+        << beyond.err;
+    EXPECT_TRUE(Holds(beyond.err, "Written: the nearest correlation matrix.")) << beyond.err;
+    EXPECT_EQ(RunCli({"check", "--corr", "-"}, beyond.out).code, kExitSuccess);
+}
+
 } // namespace

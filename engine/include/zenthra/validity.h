@@ -160,4 +160,54 @@ struct NearestResult {
 [[nodiscard]] NearestResult NearestCorrelation(std::span<const double> values, std::size_t n,
                                                const NearestOptions& options = {});
 
+// Half a unit in the last digit a value was printed with (see MatrixText::lastDigits): how far the
+// value meant may be from the one printed. 0 for a whole number (printed to the units or
+// coarser) and for a value no digit printed, which count as exact.
+[[nodiscard]] double HalfUnit(std::int16_t lastDigit);
+
+// A pair (row < column) a repair changed: its value before (the mean of the two when they
+// differed) and after.
+struct ChangedPair {
+    std::size_t row = 0;
+    std::size_t column = 0;
+    double before = 0.0;
+    double after = 0.0;
+};
+
+// The pairs whose value differs between two n by n matrices (the first taken by the means of its
+// pairs), largest change first.
+[[nodiscard]] std::vector<ChangedPair> ChangedPairs(std::span<const double> before,
+                                                    std::span<const double> after, std::size_t n);
+
+// "Is it only rounding?" A table printed to two decimals stands for every matrix within half a
+// unit of each printed value.
+enum class Rounding {
+    Within,    // a valid correlation matrix rounds to the table: only its rounding made it invalid
+    Beyond,    // none does (proved): some value is wrong beyond its rounding
+    Undecided, // the search did not settle either way
+};
+
+struct RoundingRepair {
+    Rounding rounding = Rounding::Undecided;
+    // Within: of the positive definite correlation matrices (every eigenvalue at least the floor
+    // of NearestOptions) whose values round to the printed ones, the nearest to the input, each
+    // value strictly inside its half unit so that it rounds back unambiguously; the input itself
+    // when it is already valid. Otherwise: NearestCorrelation's result.
+    NearestResult result;
+    // Beyond and Undecided: at most five pairs whose change alone restores definiteness most
+    // (likely typing or printing errors), most first; `after` is the value that, alone, does so
+    // (above 200 variables: the nearest matrix's value).
+    std::vector<ChangedPair> suspects;
+};
+
+// `values` as for NearestCorrelation; `digits` as MatrixText::lastDigits (empty: every value
+// exact). A pair that differs within its printing stands for the values both its printings allow.
+// For the correlations of a printed covariance matrix, `deviations` are the n standard deviations
+// its variances give, by which each covariance's half unit is divided. Throws as
+// NearestCorrelation does.
+[[nodiscard]] RoundingRepair RepairWithinRounding(std::span<const double> values, std::size_t n,
+                                                  PrintedDigits digits,
+                                                  const NearestOptions& options = {},
+                                                  std::span<const double> deviations = {});
+
 } // namespace zenthra
