@@ -132,9 +132,9 @@ void ProposeRows(const Layout& layout, TableKind kind, Proposals& proposals) {
             deviationRow = i;
         }
     }
-    // Two rows cannot be a matrix beside its descriptives; and a row the header names is one of
-    // the matrix's variables.
-    if (!deviationRow || layout.rows.size() <= 2) {
+    // Two rows cannot be a matrix beside its descriptives (though they may be M and SD alone, the
+    // deviations); and a row the header names is one of the matrix's variables.
+    if (!deviationRow || (kind != TableKind::Vector && layout.rows.size() <= 2)) {
         return;
     }
     const std::string& label = layout.rows[*deviationRow].Label();
@@ -297,10 +297,12 @@ void ProposeColumns(const Layout& layout, std::size_t n, TableKind kind, Proposa
             meanName = j;
         }
     }
-    // Beside the correlations' own names: "SD" alone over a column is a vector's name, and a
-    // column the rows name is a variable's.
+    // Beside the correlations' own names: "SD" alone over a column is a vector's name, a column
+    // the rows name is a variable's, and a header of other statistics is a table of descriptives.
     if (!deviationName || layout.header.size() < (meanName ? 4u : 3u) ||
-        AmongRowNames(layout, layout.header[*deviationName])) {
+        AmongRowNames(layout, layout.header[*deviationName]) ||
+        std::any_of(layout.header.begin(), layout.header.end(),
+                    [](const std::string& name) { return Names(name, kOtherStatistics); })) {
         return;
     }
     // Which value columns the two names head: the header's names after them head the matrix's

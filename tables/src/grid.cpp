@@ -212,7 +212,7 @@ Grid BlankGrid(std::string_view text, bool tabsAsCells) {
     return grid;
 }
 
-std::optional<Grid> SeparatedGrid(std::string_view text, char separator) {
+std::optional<Grid> SeparatedGrid(std::string_view text, char separator, std::size_t* failedLine) {
     Grid grid;
     grid.separator = separator;
     Line line;
@@ -243,6 +243,9 @@ std::optional<Grid> SeparatedGrid(std::string_view text, char separator) {
             ++i;
             for (;;) {
                 if (i >= text.size()) {
+                    if (failedLine != nullptr) {
+                        *failedLine = line.number;
+                    }
                     return std::nullopt; // a quote left open
                 }
                 if (text[i] == '"') {
@@ -263,6 +266,9 @@ std::optional<Grid> SeparatedGrid(std::string_view text, char separator) {
                 ++i;
             }
             if (i < text.size() && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
+                if (failedLine != nullptr) {
+                    *failedLine = number;
+                }
                 return std::nullopt; // text after a closing quote
             }
         } else {

@@ -49,8 +49,10 @@ struct Grid {
 
 // The cells of comma- or semicolon-separated values (RFC 4180: a cell in quotes may hold the
 // separator, line ends and "" for a quote; blanks around a cell are dropped). Nothing when a
-// quote is left open or text follows a closing quote.
-[[nodiscard]] std::optional<Grid> SeparatedGrid(std::string_view text, char separator);
+// quote is left open or text follows a closing quote, with the line where that happened in
+// `failedLine` when given.
+[[nodiscard]] std::optional<Grid> SeparatedGrid(std::string_view text, char separator,
+                                                std::size_t* failedLine = nullptr);
 
 // The separator a reading as separated values would take: ';' where some line holds one outside
 // quotes, else ',' where some line does; 0 when none does, or the text holds a tab.

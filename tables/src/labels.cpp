@@ -19,9 +19,14 @@ std::optional<Refusal> TakeRowLabels(Layout& layout, std::size_t n, TableKind ki
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].names.empty() != rows.front().names.empty()) {
                 const Row& odd = rows.front().names.empty() ? rows.front() : rows[i];
+                // A name beside as many values as the unnamed rows hold is a label one row
+                // lacks; a word where a value should be is the plain reader's to name.
+                const Row& name = rows.front().names.empty() ? rows[i] : rows.front();
+                const Row& none = rows.front().names.empty() ? rows.front() : rows[i];
                 return Refusal{RowName(odd, odd.names.empty() ? i + 1 : 1) +
-                               (odd.names.empty() ? " has no name, but other rows have one."
-                                                  : " has a name, but other rows have none.")};
+                                   (odd.names.empty() ? " has no name, but other rows have one."
+                                                      : " has a name, but other rows have none."),
+                               name.values.size() == none.values.size()};
             }
         }
     }

@@ -331,8 +331,19 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     std::vector<Attempt> separatedAttempts;
     bool separatedCertain = false;
     if (const char separator = tables::SeparatorOf(text); separator != 0 || options.csv) {
-        if (const auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',');
-            grid && (options.csv || !BlankSeparatedNumbers(*grid))) {
+        std::size_t failedLine = 0;
+        const auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',', &failedLine);
+        if (!grid && options.csv) {
+            Attempt failed;
+            failed.cutting = Cutting::Separated;
+            failed.weight = 8;
+            failed.refusal = Refusal{"Line " + std::to_string(failedLine) +
+                                         " is not what a file of separated values holds: a quote "
+                                         "is left open, or text follows a closing quote.",
+                                     true};
+            separatedAttempts.push_back(std::move(failed));
+        }
+        if (grid && (options.csv || !BlankSeparatedNumbers(*grid))) {
             ReadGrid(*grid, Cutting::Separated, n, kind, options, separatedAttempts);
             const bool fits =
                 std::any_of(separatedAttempts.begin(), separatedAttempts.end(),

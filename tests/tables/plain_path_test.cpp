@@ -52,15 +52,16 @@ std::string Number(std::mt19937& random) {
     case 4:
         return text + std::to_string(whole) + ".000";
     case 5:
-        return text + std::to_string(pick(10)) + "." + std::string(static_cast<std::size_t>(1 + pick(3)), '0') +
-               std::to_string(pick(100));
+        return text + std::to_string(pick(10)) + "." +
+               std::string(static_cast<std::size_t>(1 + pick(3)), '0') + std::to_string(pick(100));
     default:
         return text + "0." + std::to_string(pick(100000));
     }
 }
 
 std::string Blank(std::mt19937& random) {
-    static const std::vector<std::string> blanks = {" ", " ", "  ", "\t", "\t\t", " \t", "\xC2\xA0"};
+    static const std::vector<std::string> blanks = {" ",    " ",   "  ",      "\t",
+                                                    "\t\t", " \t", "\xC2\xA0"};
     return blanks[std::uniform_int_distribution<std::size_t>(0, blanks.size() - 1)(random)];
 }
 
@@ -76,10 +77,10 @@ TEST(PlainPath, EveryTextItReadsTheFormsReadToTheSameValues) {
         const std::size_t rows = kind == TableKind::Vector && pick(2) == 0 ? 1 : n;
         for (std::size_t i = 0; i < rows; ++i) {
             std::size_t width = kind == TableKind::Vector ? (rows == 1 ? n : 1)
-                                : shape == 1             ? i + 1
-                                : shape == 2             ? n - i
-                                : shape == 3             ? static_cast<std::size_t>(1 + pick(4))
-                                                         : n;
+                                : shape == 1              ? i + 1
+                                : shape == 2              ? n - i
+                                : shape == 3              ? static_cast<std::size_t>(1 + pick(4))
+                                                          : n;
             if (pick(3) == 0) {
                 text += Blank(random); // blanks before the first value
             }

@@ -32,9 +32,10 @@ struct ReadCase {
     TableKind kind;
     TableOptions options;
     std::vector<double> values;
-    unsigned forms = 0;                 // bits that must be among the reading's forms
-    std::string markNote = {};          // the note, when the system's mark decided
-    std::vector<std::string> rows = {}; // the rows' labels, when the table has them
+    unsigned forms = 0;                    // bits that must be among the reading's forms
+    std::string markNote = {};             // the note, when the system's mark decided
+    std::vector<std::string> rows = {};    // the rows' labels, when the table has them
+    std::vector<std::string> columns = {}; // the header's labels, when it has them
 };
 
 // Names the case in test output instead of its bytes.
@@ -54,6 +55,9 @@ TEST_P(Reads, ToTheValuesMeant) {
     EXPECT_EQ(reading.markNote, c.markNote);
     if (!c.rows.empty()) {
         EXPECT_EQ(reading.rowLabels, c.rows);
+    }
+    if (!c.columns.empty()) {
+        EXPECT_EQ(reading.columnLabels, c.columns);
     }
 }
 
@@ -348,6 +352,164 @@ INSTANTIATE_TEST_SUITE_P(
                              kDescriptive}),
     [](const auto& param) { return param.param.name; });
 
+// Texts that a single form's own rule read wrongly or refused, read by the readings that fit.
+INSTANTIATE_TEST_SUITE_P(
+    ReadingsThatFit, Reads,
+    testing::Values(
+        // A labelled triangle whose diagonal is a plain 1: "a 1" is its first row, not a header
+        // numbering one column.
+        ReadCase{"LabelledTriangleWithPlainOnes",
+                 "  a b c\na 1\nb .5 1\nc .3 .4 1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .5, .3, .5, 1, .4, .3, .4, 1},
+                 kTriangle,
+                 "",
+                 {"a", "b", "c"},
+                 {"a", "b", "c"}},
+        ReadCase{"LabelledTriangleInTabsWithEmptyUpperCells",
+                 "\ta\tb\tc\na\t1\t\t\nb\t.5\t1\t\nc\t.3\t.4\t1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .5, .3, .5, 1, .4, .3, .4, 1},
+                 kTriangle,
+                 "",
+                 {"a", "b", "c"}},
+        ReadCase{"TriangleNamedInItsFirstColumnOnly",
+                 "a 1\nb .5 1\nc .3 .4 1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .5, .3, .5, 1, .4, .3, .4, 1},
+                 kTriangle,
+                 "",
+                 {"a", "b", "c"}},
+        ReadCase{"SpssMatrixDataRows",
+                 "CORR 1\nCORR 0.59 1\nCORR -0.31 -0.18 1\n",
+                 3,
+                 kCorrelation,
+                 Options(kComma),
+                 {1, .59, -.31, .59, 1, -.18, -.31, -.18, 1},
+                 kTriangle},
+        ReadCase{"NamedCornerIsNoColumn",
+                 "Variable Anxiety Depression Age\nAnxiety 1 .59 -.31\nDepression .59 1 -.13\n"
+                 "Age -.31 -.13 1\n",
+                 3, kCorrelation, Options(kPoint), kCorr3, kLabels, "", kNames3, kNames3},
+        // Runs of tabs where only blank runs fit.
+        ReadCase{"RunOfTabsBetweenTwoValues",
+                 "753424.000\t\t2085022.8\n",
+                 2,
+                 kVector,
+                 Options(kComma),
+                 {753424, 2085022.8},
+                 kOneLine},
+        // Trailing zeros in the deviations: "1.00" keeps its hundredths.
+        ReadCase{"TwoDeviationsOnOneLineAreNoIndexColumn",
+                 "1.0,2.5\n",
+                 2,
+                 kVector,
+                 Options(kPoint),
+                 {1, 2.5},
+                 kOneLine},
+        ReadCase{"CommaSeparatedTriangleWithoutTrailingCommas",
+                 "1\n0.5,1\n0.3,0.2,1\n",
+                 3,
+                 kCorrelation,
+                 Options(kComma),
+                 {1, .5, .3, .5, 1, .2, .3, .2, 1},
+                 kTriangle},
+        // A first digit group is one to three digits: 1234,567 is no grouped number.
+        ReadCase{"FourDigitsBeforeACommaAreNoGroup",
+                 "1234,567\n12\n",
+                 2,
+                 kVector,
+                 Options(kPoint),
+                 {1234.567, 12},
+                 kDecimalComma},
+        // Decimal commas beside the forms that print dashes, marks and ordinals.
+        ReadCase{"DashedDiagonalWithDecimalCommas",
+                 "Anxiety \xE2\x80\x94\nDepression 0,59*** \xE2\x80\x94\n"
+                 "Age \xE2\x88\x92"
+                 "0,31*** \xE2\x88\x92"
+                 "0,18** \xE2\x80\x94\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .59, -.31, .59, 1, -.18, -.31, -.18, 1},
+                 kDecimalComma | kDiagonalFilled | kMarksDropped,
+                 "",
+                 kNames3},
+        ReadCase{"NumberedNamesWithDecimalCommasInTabs",
+                 "1. Anxiety\t1\n2. Depression\t0,45\t1\n3. Age\t0,3\t0,2\t1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .45, .3, .45, 1, .2, .3, .2, 1},
+                 kDecimalComma,
+                 "",
+                 {"1. Anxiety", "2. Depression", "3. Age"}},
+        ReadCase{"NoLeadingZerosWithDecimalCommas",
+                 "1\n,59 1\n,31 ,18 1\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .59, .31, .59, 1, .18, .31, .18, 1},
+                 kDecimalComma},
+        // What the text shows decides before the system: ';' between values goes with decimal
+        // commas; "45.210" beside "820" is a grouped whole number.
+        ReadCase{"SemicolonsShowDecimalCommas",
+                 ";sd\na;11,324\nb;1,313\nc;187,792\n",
+                 3,
+                 kVector,
+                 Options(kPoint),
+                 {11.324, 1.313, 187.792},
+                 kDecimalComma,
+                 "11,324 was read as 11.324, as values separated by ';' write numbers."},
+        ReadCase{"GroupedWholeNumbersBesideABareOne",
+                 "45.210\n31.000\n4.100\n820\n",
+                 4,
+                 kVector,
+                 Options(kPoint),
+                 {45210, 31000, 4100, 820},
+                 kDecimalComma,
+                 "45.210 was read as 45210, a whole number with its digits grouped, as \"45.210\" "
+                 "beside a number without decimals can only be."},
+        // A spreadsheet's #,##0 deviations under a header.
+        ReadCase{"GroupedDeviationsUnderAHeader",
+                 "variable SD\nanxiety 1\ndepression 1\nage 13\nincome 13,542\n",
+                 4,
+                 kVector,
+                 Options(kPoint),
+                 {1, 1, 13, 13542}},
+        // Deviations from a program's table of descriptives: the column that names them.
+        ReadCase{
+            "PandasDescribeTakesTheStdColumn",
+            "         count   mean    std   min    max\nAnxiety    48.0   3.50   1.09   1.1   5.7\n"
+            "Income     48.0  52000  13499  23700  77970\n",
+            2,
+            kVector,
+            Options(kPoint),
+            {1.09, 13499},
+            kDescriptive},
+        ReadCase{"MAndSdRowsAloneAreTheDeviations",
+                 "M 12.3 8.1\nSD 2.0 3.0\n",
+                 2,
+                 kVector,
+                 Options(kPoint),
+                 {2, 3},
+                 kDescriptive},
+        // A footnote lettered "a." under the table is no row of it.
+        ReadCase{"LetteredFootnote",
+                 "1 .5\n.5 1\na. Listwise N = 100\n",
+                 2,
+                 kCorrelation,
+                 Options(kPoint),
+                 {1, .5, .5, 1},
+                 kSetAside}),
+    [](const auto& param) { return param.param.name; });
+
 struct RefusedCase {
     const char* name;
     std::string text;
@@ -364,11 +526,18 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
 
 class Refused : public testing::TestWithParam<RefusedCase> {};
 
+// A refusal is an error, or a reading of another shape than asked for, which the caller refuses
+// with its own message (the case's message is then "read as R x C").
 TEST_P(Refused, WithAMessageThatNamesWhatFailed) {
     const RefusedCase& c = GetParam();
     try {
         const TableReading reading = ReadTable(c.text, c.n, c.kind, c.options);
-        ADD_FAILURE() << "read as " << reading.matrix.rows << " x " << reading.matrix.columns;
+        const std::string read = "read as " + std::to_string(reading.matrix.rows) + " x " +
+                                 std::to_string(reading.matrix.columns);
+        EXPECT_FALSE(reading.matrix.rows == c.n &&
+                     reading.matrix.columns == (c.kind == kVector ? 1u : c.n))
+            << read;
+        EXPECT_EQ(read, c.message);
     } catch (const MatrixError& error) {
         EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
@@ -400,7 +569,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"QuoteLeftOpenAndPlainWordsStillNamed", "1 2\nabc 3\n", 2, kMatrix,
                     Options(kPoint), "Row 2, value 1: \"abc\" is not a number."},
         RefusedCase{"UnreadableDecimalComma", "1 0,5,3\n0,5 1\n", 2, kMatrix, Options(kPoint),
-                    "\"0,5,3\" is not a number"}),
+                    "\"0,5,3\" is not a number"},
+        // Two readings that fit and differ.
+        RefusedCase{"DecimalCommaOrRowNumbers", "1,12\n2,15\n3,9\n", 3, kVector, Options(kPoint),
+                    "as 1.12, 2.15, 3.9 (blanks or tabs between values, decimal commas), or as "
+                    "12, 15, 9 (commas between values, the first column numbering the rows)"},
+        RefusedCase{"DecimalCommaOrRowNumbersInACsvFile", "0,5\n1,3\n2,4\n", 3, kVector,
+                    Options(kPoint, false, true), "reads two ways"},
+        // A variable called SD inside the block is a variable: this is no list of deviations.
+        RefusedCase{"VariableCalledSdIsNoDeviations",
+                    "\tAnx\tSD\tAge\nAnx\t1\t.45\t.12\nSD\t.45\t1\t.30\nAge\t.12\t.30\t1\n", 3,
+                    kVector, Options(kPoint), "read as 3 x 3"},
+        RefusedCase{"DescriptivesWithoutDeviations",
+                    "         count   mean   min\nAnxiety    48.0   3.50   1.1\n"
+                    "Income     48.0  52000  23700\n",
+                    2, kVector, Options(kPoint), "has no column of standard deviations"},
+        RefusedCase{"NamedAndUnnamedRowsMixed", "a 1 .5\n.5 1\n", 2, kCorrelation, Options(kPoint),
+                    "has no name, but other rows have one"},
+        // An index column counts from 0 or 1.
+        RefusedCase{"IndexColumnFromTwo", "2,0.5\n3,0.6\n", 2, kVector,
+                    Options(kPoint, false, true), "read as 2 x 2"},
+        RefusedCase{"TextAfterAClosingQuote", "1,\"0.5\"x\n\"0.5\",1\n", 2, kMatrix,
+                    Options(kPoint, false, true),
+                    "Line 1 is not what a file of separated values holds"}),
     [](const auto& param) { return param.param.name; });
 
 TEST(TableSize, FindsTheMatrixInsideWhatIsSetAside) {
