@@ -14,8 +14,9 @@ namespace zenthra::tables {
 
 // A cell (or, between blanks, a word) read with the text's decimal mark.
 struct Token {
-    // Elided: "..." where a print left columns out (pandas).
-    enum class Kind { Number, Dash, Name, Empty, Elided };
+    // Elided: "..." where a print left columns out (pandas). Bound: a p-value printed as a bound
+    // ("<.0001", "< .001"), which only rows of p-values hold.
+    enum class Kind { Number, Dash, Name, Empty, Elided, Bound };
     Kind kind = Kind::Empty;
     std::string text;
     double value = 0.0;
@@ -79,6 +80,8 @@ struct Proposals {
 [[nodiscard]] std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms);
 // Statistics programs' blocks: rows of correlations among rows of p-values and case counts.
 [[nodiscard]] Proposals ProposeStatistics(Layout layout);
+// A row of p-values under each row of correlations, without a name (Stata, SAS).
+[[nodiscard]] Proposals ProposeSignificanceRows(Layout layout);
 // Column blocks of a console print, joined side by side (R and Octave wrap wide matrices).
 [[nodiscard]] Proposals ProposeColumnBlocks(Layout layout);
 // Names printed at the ends of the rows instead of their starts (gretl).

@@ -109,6 +109,8 @@ void ReadGrid(const Grid& grid, Cutting cutting, std::size_t n, TableKind kind,
     Expand(layouts, attempts, base,
            [](Layout l) { return tables::ProposeStatistics(std::move(l)); });
     Expand(layouts, attempts, base,
+           [](Layout l) { return tables::ProposeSignificanceRows(std::move(l)); });
+    Expand(layouts, attempts, base,
            [](Layout l) { return tables::ProposeTrailingNames(std::move(l)); });
     Expand(layouts, attempts, base,
            [](Layout l) { return tables::ProposeColumnBlocks(std::move(l)); });

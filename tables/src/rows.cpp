@@ -30,9 +30,25 @@ std::string WithoutSpacePadding(const std::string& text) {
     return text.substr(from, to - from);
 }
 
+// The comparison that leads a p-value printed as a bound ("<", ">", U+2264, U+2265), or 0.
+std::size_t ComparisonLength(std::string_view text) {
+    if (text.starts_with("<") || text.starts_with(">")) {
+        return 1;
+    }
+    return text.starts_with("\xE2\x89\xA4") || text.starts_with("\xE2\x89\xA5") ? 3 : 0;
+}
+
 Token Read(const std::string& text, DecimalMark mark, unsigned& forms) {
     if (IsDash(text)) {
         return {Token::Kind::Dash, text, 0.0};
+    }
+    if (const std::size_t comparison = ComparisonLength(text);
+        comparison > 0 && comparison < text.size()) {
+        unsigned met = 0;
+        const std::string bound = std::string(TrimBlanks(text.substr(comparison)));
+        if (const auto value = PrintedNumber(bound, mark, met)) {
+            return {Token::Kind::Bound, text, *value};
+        }
     }
     if (text == "..." || text == "\xE2\x80\xA6") {
         return {Token::Kind::Elided, text, 0.0}; // columns a print left out
@@ -107,6 +123,16 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
                 tokens.back().end = cell.end;
             }
         }
+        // "<" apart from its number ("p-value  < .001") is one bound.
+        for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
+            if (tokens[t].kind == Token::Kind::Name &&
+                tokens[t].text.size() == ComparisonLength(tokens[t].text) &&
+                tokens[t + 1].kind == Token::Kind::Number) {
+                tokens[t] = {Token::Kind::Bound, tokens[t].text + " " + tokens[t + 1].text,
+                             tokens[t + 1].value};
+                tokens.erase(tokens.begin() + static_cast<long>(t) + 1);
+            }
+        }
         // "..." among names ("count  mean  std  ...  max") is a name left out, not a value.
         if (std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
                 return token.kind == Token::Kind::Number || token.kind == Token::Kind::Dash;
@@ -150,7 +176,7 @@ std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
         }
         for (; i < last; ++i) {
             if (tokens[i].kind == Token::Kind::Number || tokens[i].kind == Token::Kind::Dash ||
-                tokens[i].kind == Token::Kind::Elided) {
+                tokens[i].kind == Token::Kind::Elided || tokens[i].kind == Token::Kind::Bound) {
                 row.values.push_back(std::move(tokens[i]));
                 continue;
             }

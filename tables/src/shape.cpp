@@ -153,6 +153,12 @@ std::optional<Refusal> Shape(const Layout& layout, std::size_t n, TableKind kind
                            Hint(row.stray, layout.mark)};
         }
         for (const Token& token : row.values) {
+            if (token.kind == Token::Kind::Bound) {
+                return Refusal{RowName(row, r + 1) + " holds \"" + token.text +
+                                   "\", a p-value's bound, where a number of the matrix should "
+                                   "be.",
+                               true};
+            }
             if (token.kind == Token::Kind::Elided) {
                 return Refusal{RowName(row, r + 1) + " holds \"" + token.text +
                                    "\" where the print left values out. Print the whole table "

@@ -500,6 +500,53 @@ INSTANTIATE_TEST_SUITE_P(
                  Options(kPoint),
                  {2, 3},
                  kDescriptive},
+        // Statistics programs' prints with a row of p-values under each row.
+        ReadCase{"StataPwcorrWithSig",
+                 "             |  anxiety  depress      age\n"
+                 "-------------+---------------------------\n"
+                 "     anxiety |   1.0000 \n             |\n             |\n"
+                 "     depress |   0.5900   1.0000 \n             |   0.0000\n             |\n"
+                 "         age |  -0.3100  -0.1300   1.0000 \n             |   0.0282   0.3680\n"
+                 "             |\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 kCorr3,
+                 kTriangle | kSetAside,
+                 "",
+                 {"anxiety", "depress", "age"}},
+        ReadCase{"SasProcCorr",
+                 "                        The CORR Procedure\n\n"
+                 "              Pearson Correlation Coefficients, N = 50\n"
+                 "                      Prob > |r| under H0: Rho=0\n\n"
+                 "                      anxiety       depress           age\n\n"
+                 "        anxiety       1.00000       0.59000      -0.31000\n"
+                 "                                     <.0001        0.0282\n\n"
+                 "        depress       0.59000       1.00000      -0.13000\n"
+                 "                       <.0001                      0.3680\n\n"
+                 "        age          -0.31000      -0.13000       1.00000\n"
+                 "                       0.0282        0.3680\n",
+                 3,
+                 kCorrelation,
+                 Options(kComma),
+                 kCorr3,
+                 kSetAside,
+                 "",
+                 {"anxiety", "depress", "age"}},
+        ReadCase{"JaspBlockInTabsWithoutItsTitle",
+                 "Variable\t\tAnxiety\tDepression\tAge\n"
+                 "1. Anxiety\tPearson's r\t\xE2\x80\x94\t\t\n\tp-value\t\xE2\x80\x94\t\t\n"
+                 "2. Depression\tPearson's r\t0.590\t\xE2\x80\x94\t\n"
+                 "\tp-value\t< .001\t\xE2\x80\x94\t\n"
+                 "3. Age\tPearson's r\t-0.310\t-0.130\t\xE2\x80\x94\n"
+                 "\tp-value\t0.028\t0.368\t\xE2\x80\x94\n",
+                 3,
+                 kCorrelation,
+                 Options(kPoint),
+                 kCorr3,
+                 kSetAside | kDiagonalFilled,
+                 "",
+                 {"1. Anxiety", "2. Depression", "3. Age"}},
         // A footnote lettered "a." under the table is no row of it.
         ReadCase{"LetteredFootnote",
                  "1 .5\n.5 1\na. Listwise N = 100\n",
