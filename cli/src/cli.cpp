@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include "command.h"
+#include "export_output.h"
 #include "file_identity.h"
 #include "input_file.h"
 #include "output_file.h"
@@ -182,6 +183,8 @@ std::vector<double> StandardDeviations(const ConversionRequest& request, std::in
 
 struct Options {
     bool force = false;
+    std::string sampleSize; // --n, as given
+    std::string syntaxOut;  // --syntax-out
     std::string minEigenvalue;
     bool withinRounding = false;
     std::string format = "text";
@@ -193,24 +196,44 @@ struct Options {
     std::string sdOut;
 };
 
+// The forms other programs read: every digit in each, where tsv and csv (for people and
+// spreadsheets) have four decimals.
+constexpr const char* kExportFormatsHelp =
+    "; or with every digit, as other programs read a matrix: lower (the lower triangle, names "
+    "above), lavaan (R code: getCov()), mplus (a data file; its DATA: and VARIABLE: commands as a "
+    "note, or into --syntax-out), lisrel (DA, LA, CM or KM and SD), spss (a MATRIX DATA program "
+    "for SPSS and PSPP)";
+
+void AddExportOptions(CLI::App& subcommand, Options& options) {
+    subcommand
+        .add_option("--n", options.sampleSize,
+                    "The sample size, for the formats with a place for it (lavaan, mplus, "
+                    "lisrel, spss)")
+        ->type_name("N");
+    subcommand
+        .add_option("--syntax-out", options.syntaxOut,
+                    "With --format mplus: write the DATA: and VARIABLE: commands here")
+        ->type_name("FILE");
+}
+
 void AddFormatOption(CLI::App& subcommand, std::string& format, bool sdOut) {
     subcommand
         .add_option("--format", format,
                     std::string("text (as the window shows it, the default), tsv or csv (every "
                                 "value with four decimals, labels as header row and first "
                                 "column)") +
-                        (sdOut ? "; --sd-out follows it" : ""))
-        ->check(CLI::IsMember({"text", "tsv", "csv"}))
+                        kExportFormatsHelp + (sdOut ? "; --sd-out follows tsv and csv" : ""))
+        ->check(CLI::IsMember({"text", "tsv", "csv", "lower", "lavaan", "mplus", "lisrel", "spss"}))
         ->type_name("FORMAT");
 }
 
-// nearest writes every digit in each format: rounding could make the matrix indefinite again.
 void AddExactFormatOption(CLI::App& subcommand, std::string& format) {
     subcommand
         .add_option("--format", format,
-                    "text (right-aligned columns, the default), tsv or csv (labels as header row "
-                    "and first column); every digit in each")
-        ->check(CLI::IsMember({"text", "tsv", "csv"}))
+                    std::string("text (right-aligned columns, the default), tsv or csv (labels as "
+                                "header row and first column); every digit in each") +
+                        kExportFormatsHelp)
+        ->check(CLI::IsMember({"text", "tsv", "csv", "lower", "lavaan", "mplus", "lisrel", "spss"}))
         ->type_name("FORMAT");
 }
 
@@ -273,6 +296,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     corr2cov->add_option("--dim", options.dim, "Number of variables of the matrix (2-1000)")
         ->type_name("N");
     AddFormatOption(*corr2cov, options.format, false);
+    AddExportOptions(*corr2cov, options);
     AddDecimalMarkOption(*corr2cov, options.decimalMark);
     AddForceOption(*corr2cov, options.force, "Convert");
     corr2cov->footer(Footer(kCorr2covExamples));
@@ -288,6 +312,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
                      "Also write the standard deviations (square roots of the diagonal) here")
         ->type_name("FILE");
     AddFormatOption(*cov2corr, options.format, true);
+    AddExportOptions(*cov2corr, options);
     AddDecimalMarkOption(*cov2corr, options.decimalMark);
     AddForceOption(*cov2corr, options.force, "Convert");
     cov2corr->footer(Footer(kCov2corrExamples));
@@ -324,6 +349,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
                       "First look for a valid matrix whose values all round to the printed ones "
                       "(each within half a unit of its last digit): is it only rounding?");
     AddExactFormatOption(*nearest, options.format);
+    AddExportOptions(*nearest, options);
     AddDecimalMarkOption(*nearest, options.decimalMark);
     AddForceOption(*nearest, options.force, "Repair the matrix");
     nearest->footer(kNearestFooter);
@@ -488,10 +514,26 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
 // Writes the result, its notes, and then the deviations.
 int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
                  const std::vector<double>& deviations, const std::vector<Input>& inputs,
-                 std::ostream& out, std::ostream& err) {
+                 const std::optional<ExportRequest>& exported, std::ostream& out,
+                 std::ostream& err) {
     const Format format = FormatNamed(invocation.options.format);
     const SplitResult result = SplitWarning(outcome.resultText);
-    WriteText(out, MatrixOutput(result.matrix, outcome.labels, format));
+    if (exported) {
+        ExportMatrix matrix;
+        matrix.correlation = !invocation.corrToCov;
+        matrix.n = outcome.deviations.size();
+        matrix.values = outcome.exactValues;
+        if (matrix.correlation) {
+            matrix.deviations = outcome.deviations;
+        }
+        matrix.labels = outcome.labels;
+        if (const int code = WriteExport(*exported, std::move(matrix), out, err);
+            code != kExitSuccess) {
+            return code;
+        }
+    } else {
+        WriteText(out, MatrixOutput(result.matrix, outcome.labels, format));
+    }
     for (const InputReading& reading : outcome.readings) {
         WriteReadingNotes(err, reading, InputOf(inputs, reading.input));
     }
@@ -515,7 +557,8 @@ int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
     }
     try {
         std::ostringstream sdOutText; // with the system's line ends, as standard output
-        WriteText(sdOutText, DeviationsOutput(deviations, outcome.labels, format));
+        WriteText(sdOutText,
+                  DeviationsOutput(deviations, outcome.labels, exported ? Format::Text : format));
         WriteOutput(invocation.options.sdOut, sdOutText.str());
     } catch (const FileError& error) {
         return Fail(err, error.what());
@@ -585,6 +628,12 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (const auto parsed = ParseArguments(args, out, err, invocation)) {
         return *parsed;
     }
+    std::optional<ExportRequest> exported;
+    if (const auto failed =
+            ParseExportRequest(invocation.options.format, invocation.options.sampleSize,
+                               invocation.options.syntaxOut, err, exported)) {
+        return *failed;
+    }
     if (invocation.check || invocation.nearest) {
         const Options& options = invocation.options;
         MatrixCommand command;
@@ -600,19 +649,21 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         command.force = options.force;
         command.minEigenvalue = options.minEigenvalue;
         command.withinRounding = options.withinRounding;
+        command.exported = exported;
         return RunMatrixCommand(command, in, out, err);
     }
     std::vector<Input> inputs;
     if (const auto read = ReadInputs(invocation, in, err, inputs)) {
         return *read;
     }
-    const ConversionRequest request = BuildRequest(invocation, inputs);
+    ConversionRequest request = BuildRequest(invocation, inputs);
+    request.keepExact = exported.has_value();
     ConversionOutcome outcome;
     std::vector<double> deviations;
     if (const auto refused = Convert(invocation, request, inputs, err, outcome, deviations)) {
         return *refused;
     }
-    return WriteResults(invocation, outcome, deviations, inputs, out, err);
+    return WriteResults(invocation, outcome, deviations, inputs, exported, out, err);
 }
 
 } // namespace zenthra::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export_output.h"
 #include "output_format.h"
 
 #include <zenthra/engine.h>
@@ -53,8 +54,9 @@ struct MatrixCommand {
     std::string decimalMark;        // "point", "comma" or empty: the locale's
     Format format = Format::Text;
     bool force = false;
-    std::string minEigenvalue; // nearest: as given, or empty
-    bool withinRounding = false; // nearest: first a valid matrix that rounds to the table
+    std::string minEigenvalue;             // nearest: as given, or empty
+    std::optional<ExportRequest> exported; // nearest: a form other programs read
+    bool withinRounding = false;           // nearest: first a valid matrix that rounds to the table
 };
 
 // Reads the files ("-" from `in`), checks or repairs the matrix, and writes the report or the

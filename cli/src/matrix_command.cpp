@@ -390,7 +390,19 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
         WriteLine(err, std::string(kProgram) + ": note: " + Shown(command.matrix) + ": " +
                            averaged->text);
     }
-    WriteText(out, ExactMatrixOutput(result.values, n, labels, command.format));
+    if (command.exported) {
+        ExportMatrix matrix;
+        matrix.correlation = correlation;
+        matrix.n = n;
+        matrix.values = result.values;
+        matrix.labels = labels;
+        if (const int written = WriteExport(*command.exported, std::move(matrix), out, err);
+            written != kExitSuccess) {
+            return written;
+        }
+    } else {
+        WriteText(out, ExactMatrixOutput(result.values, n, labels, command.format));
+    }
     const int code = ExitCodeAfterFlush(out, err);
     if (code != kExitSuccess) {
         return code;

@@ -47,12 +47,15 @@ Matrix DiagonalMatrix(Workspace& workspace) {
 } // namespace
 
 std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& deviations,
-                                    std::int64_t n) {
+                                    std::int64_t n, std::vector<double>* exact) {
     return WithWorkspace([&](Workspace& workspace) {
         const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
         workspace.diagonal.assign(sd.begin(), sd.end());
         const Matrix diagonal = DiagonalMatrix(workspace);
         const Matrix covariance = (diagonal * correlation) * diagonal;
+        if (exact != nullptr) {
+            exact->assign(covariance.Values().begin(), covariance.Values().end());
+        }
 
         workspace.resultText.clear();
         const bool warn = AppendResultText(workspace.resultText, covariance.Values(), n,
@@ -65,7 +68,8 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
     });
 }
 
-std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n) {
+std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n,
+                                    std::vector<double>* exact) {
     return WithWorkspace([&](Workspace& workspace) {
         const std::span<const double> values = covariance.Values();
         const auto size = static_cast<std::size_t>(n);
@@ -76,6 +80,12 @@ std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n) {
         }
         const Matrix diagonal = DiagonalMatrix(workspace);
         const Matrix correlation = (diagonal * covariance) * diagonal;
+        if (exact != nullptr) {
+            exact->assign(correlation.Values().begin(), correlation.Values().end());
+            for (std::size_t i = 0; i < size; ++i) {
+                (*exact)[i * size + i] = 1.0; // as the result text has it
+            }
+        }
 
         workspace.resultText.clear();
         AppendResultText(workspace.resultText, correlation.Values(), n, NumberMask::Correlation,

@@ -172,10 +172,17 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     std::move(more.begin(), more.end(), std::back_inserter(findings));
     const std::optional<Matrix> means =
         Averaged(correlation, n, InputText::Correlation, read.labels, digits, findings);
+    std::vector<double> exact;
     ConversionOutcome outcome =
         Result(std::move(read), ResultBox::covFld,
-               CorrelationToCovariance(means ? *means : correlation, deviations, n));
+               CorrelationToCovariance(means ? *means : correlation, deviations, n,
+                                       request.keepExact ? &exact : nullptr));
     outcome.findings = std::move(findings);
+    if (request.keepExact) {
+        outcome.exactValues = std::move(exact);
+        outcome.deviations.assign(deviations.Values().begin(),
+                                  deviations.Values().begin() + static_cast<long>(size));
+    }
     return outcome;
 }
 
@@ -193,9 +200,19 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
         CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), read.labels, digits));
     const std::optional<Matrix> means =
         Averaged(covariance, n, InputText::Covariance, read.labels, digits, findings);
-    ConversionOutcome outcome = Result(std::move(read), ResultBox::corrFld,
-                                       CovarianceToCorrelation(means ? *means : covariance, n));
+    std::vector<double> exact;
+    const Matrix& converted = means ? *means : covariance;
+    ConversionOutcome outcome =
+        Result(std::move(read), ResultBox::corrFld,
+               CovarianceToCorrelation(converted, n, request.keepExact ? &exact : nullptr));
     outcome.findings = std::move(findings);
+    if (request.keepExact) {
+        outcome.exactValues = std::move(exact);
+        const auto size = static_cast<std::size_t>(n);
+        for (std::size_t i = 0; i < size; ++i) {
+            outcome.deviations.push_back(std::sqrt(converted.Values()[i * size + i]));
+        }
+    }
     return outcome;
 }
 

@@ -42,7 +42,7 @@ for subcommand in corr2cov cov2corr check nearest; do
   done < <(sed -n 's/^ *\(--[a-z-]*\) [A-Z]*:{\([a-z,]*\)}.*/\1 \2/p' <<< "$section")
 done
 # Completion picks the subcommand's own options, and values by what was typed of them.
-for case in "corr2cov cov2corr check|c" "--sd-out|cov2corr --s" "--sd|corr2cov --corr a.txt --s" \
+for case in "corr2cov cov2corr check|c" "--sd-out --syntax-out|cov2corr --s" "--sd --syntax-out|corr2cov --corr a.txt --s" \
     "tsv|cov2corr --format ts" "comma|corr2cov --decimal-mark c"; do
   expected=${case%%|*}
   read -r -a typed <<< "${case#*|}"

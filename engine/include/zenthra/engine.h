@@ -36,6 +36,9 @@ struct ConversionRequest {
     std::vector<InputText> separatedValues; // texts known to be CSV (a .csv file, say)
     // The most variables a request may have: the window keeps to 100; the command line takes more.
     std::int64_t largestDimension = kLargestWindowDimension;
+    // Keep the result's values as computed, before they are rounded, for the forms other programs
+    // read (see export.h).
+    bool keepExact = false;
 };
 
 enum class FocusBox { None, dimFld, corrFld, covFld };
@@ -98,6 +101,12 @@ struct ConversionOutcome {
     // indefinite matrix (a singular one is not noted). Empty for a valid input. A window shows
     // each as a line "Note: ..." under the result.
     std::vector<Finding> findings;
+
+    // With ConversionRequest::keepExact: the result's n by n values before they are rounded (a
+    // correlation's diagonal exactly 1), and the standard deviations they go with (those given,
+    // or the square roots of the variances).
+    std::vector<double> exactValues;
+    std::vector<double> deviations;
 
     [[nodiscard]] bool refused() const noexcept { return !message.empty(); }
 };
