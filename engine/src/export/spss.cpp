@@ -2,6 +2,8 @@
 // lower triangle with its diagonal that MATRIX DATA reads by default.
 #include "export_text.h"
 
+#include <cmath>
+
 namespace zenthra::exports {
 
 ExportText SpssText(const ExportMatrix& matrix) {
@@ -37,6 +39,10 @@ ExportText SpssText(const ExportMatrix& matrix) {
     }
     if (matrix.correlation && matrix.deviations.size() == matrix.n) {
         row("SD", [&](std::size_t i) { return Exact(matrix.deviations[i]); });
+    } else if (!matrix.correlation) {
+        // The square roots of the variances: PSPP's FACTOR reads COV rows only beside an SD row
+        // (1.6 ends with a crash without it), and SPSS takes it too.
+        row("SD", [&](std::size_t i) { return Exact(std::sqrt(matrix.values[i * matrix.n + i])); });
     }
     for (std::size_t i = 0; i < matrix.n; ++i) {
         text += std::string(matrix.correlation ? "CORR " : "COV ") + LowerRow(matrix, i) + "\n";
