@@ -11,6 +11,7 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -207,8 +208,19 @@ TableReading Plain(MatrixText matrix, std::size_t n, TableKind kind) {
         if (kind == TableKind::Correlation) {
             for (std::size_t i = 0; i < n; ++i) {
                 if (read.values[i * n + i] != 1.0) {
+                    // As written: with the decimals it was printed with ("2.00", not "2").
+                    std::string written = DefaultNumberText(read.values[i * n + i]);
+                    const std::int16_t digit =
+                        read.lastDigits.empty() ? kExactValue : read.lastDigits[i * n + i];
+                    if (digit < 0 && digit > -20 && std::isfinite(read.values[i * n + i])) {
+                        char buffer[64];
+                        const auto end =
+                            std::to_chars(buffer, buffer + sizeof buffer, read.values[i * n + i],
+                                          std::chars_format::fixed, -digit);
+                        written.assign(buffer, end.ptr);
+                    }
                     throw MatrixError("Row " + std::to_string(i + 1) + " of the triangle holds " +
-                                      DefaultNumberText(read.values[i * n + i]) +
+                                      written +
                                       " on the diagonal, but a correlation matrix has 1 there. "
                                       "Type the matrix in full, or check its rows.");
                 }

@@ -14,8 +14,9 @@ namespace {
 
 using Values = std::vector<std::vector<Token>>;
 
-Refusal DiagonalRefusal(std::size_t row, double value) {
-    return {"Row " + std::to_string(row) + " of the triangle holds " + DefaultNumberText(value) +
+// The number as the text wrote it ("1,00", "2."), not as it was read.
+Refusal DiagonalRefusal(std::size_t row, const std::string& written) {
+    return {"Row " + std::to_string(row) + " of the triangle holds " + written +
                 " on the diagonal, but a correlation matrix has 1 there. Type the matrix in full, "
                 "or check its rows.",
             true};
@@ -117,7 +118,7 @@ ReadTriangle(const Values& rows, std::size_t n, bool correlation, unsigned& form
                     continue; // stays 1
                 }
                 if (correlation && cell.value != 1.0) {
-                    return DiagonalRefusal(r + 1, cell.value);
+                    return DiagonalRefusal(r + 1, cell.text);
                 }
             } else if (cell.kind == Token::Kind::Dash) {
                 return std::monostate{}; // a dash off the diagonal stands for nothing

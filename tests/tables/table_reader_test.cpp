@@ -636,6 +636,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An index column counts from 0 or 1.
         RefusedCase{"IndexColumnFromTwo", "2,0.5\n3,0.6\n", 2, kVector,
                     Options(kPoint, false, true), "read as 2 x 2"},
+        // Numbers in messages as the text wrote them.
+        RefusedCase{"DiagonalAsWrittenWithADecimalComma", "1,00\n0,5 2,00\n0,3 0,4 1,00\n", 3,
+                    kCorrelation, Options(kPoint), "Row 2 of the triangle holds 2,00 on the"},
+        RefusedCase{"DiagonalAsWrittenOnThePlainPath", "1.00\n.5 2.00\n.3 .4 1.00\n", 3,
+                    kCorrelation, Options(kPoint), "Row 2 of the triangle holds 2.00 on the"},
         RefusedCase{"TextAfterAClosingQuote", "1,\"0.5\"x\n\"0.5\",1\n", 2, kMatrix,
                     Options(kPoint, false, true),
                     "Line 1 is not what a file of separated values holds"}),
