@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Removes what `cmake --install --prefix PREFIX` installed: the files it recorded in
-# PREFIX/share/zenthra/installed-files.txt and the folders it made, once they are empty. Files
-# and folders that were there before the install stay.
+# Removes what `cmake --install --prefix PREFIX` installed, however many times: the files recorded
+# in PREFIX/share/zenthra/installed-files.txt and the folders the installs made (the prefix itself
+# too, when the first install made it), once they are empty. Files and folders that were there
+# before the first install stay.
 #   scripts/uninstall.sh PREFIX        for example scripts/uninstall.sh ~/.local
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX (the folder given to cmake --install --prefix)" >&2; exit 2; }
@@ -17,8 +18,12 @@ while IFS= read -r line; do
     file|folder) ;;
     *) continue ;;
   esac
-  # Only what lies inside the prefix, whatever the record says.
-  [[ $path == "$prefix"/* && $path != *"/../"* ]] || { echo "uninstall: skipping $path, outside $prefix" >&2; continue; }
+  # Only what lies inside the prefix, whatever the record says; and, for folders the install made
+  # (removed only when empty), the prefix itself and the folders above it that it made.
+  inside=false
+  [[ $path == "$prefix"/* && $path != *"/../"* ]] && inside=true
+  [[ $kind == folder && ( $path == "$prefix" || $prefix == "$path"/* ) && $path != *"/../"* ]] && inside=true
+  $inside || { echo "uninstall: skipping $path, outside $prefix" >&2; continue; }
   if [ "$kind" = file ]; then
     if [ -f "$path" ] || [ -L "$path" ]; then
       rm -f -- "$path"

@@ -121,6 +121,14 @@ after=$(cd "$work/prefix" && find . | sort)
 [ "$after" = "$before" ] || fail "after uninstalling, the prefix differs: $(diff <(echo "$before") <(echo "$after") || true)"
 echo "install test: uninstalling left the prefix as it was"
 
+# Installed twice, once from elsewhere, into a relative prefix that did not exist: one uninstall
+# leaves nothing behind, neither the prefix nor the folder above it that the first install made.
+(cd "$work" && cmake --install "$build" --prefix fresh/prefix > /dev/null &&
+  cmake --install "$build" --prefix "$work/fresh/prefix" > /dev/null)
+(cd "$work" && "$here/../../scripts/uninstall.sh" fresh/prefix > /dev/null)
+[ ! -e "$work/fresh" ] || fail "after two installs and one uninstall, left: $(cd "$work/fresh" && find . | head)"
+echo "install test: two installs into a new relative prefix left nothing after the uninstall"
+
 cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" > "$work/cpack.log" ||
   { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/cpack/*.deb)
