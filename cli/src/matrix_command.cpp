@@ -335,14 +335,17 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
                                   "with --force.");
     }
 
-    std::vector<double> start(values.begin(), values.end());
+    // The text is read: at a thousand variables it is worth its room.
+    std::string().swap(command.matrix.text);
     std::vector<double> deviations(n, 1.0);
+    std::vector<double> correlations; // of a covariance matrix
     if (!correlation) {
         for (std::size_t i = 0; i < n; ++i) {
             deviations[i] = std::sqrt(values[i * n + i]);
         }
-        start = CorrelationsOf(values, n);
+        correlations = CorrelationsOf(values, n);
     }
+    const std::span<const double> start = correlation ? values : correlations;
     RoundingRepair repair;
     try {
         if (command.withinRounding) {
@@ -401,7 +404,7 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
             return written;
         }
     } else {
-        WriteText(out, ExactMatrixOutput(result.values, n, labels, command.format));
+        WriteExactMatrix(out, result.values, n, labels, command.format);
     }
     const int code = ExitCodeAfterFlush(out, err);
     if (code != kExitSuccess) {

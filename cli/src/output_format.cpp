@@ -9,6 +9,7 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 namespace zenthra::cli {
@@ -134,28 +135,58 @@ std::string MatrixOutput(std::string_view shown, const std::vector<std::string>&
                  });
 }
 
-std::string ExactMatrixOutput(std::span<const double> values, std::size_t n,
-                              const std::vector<std::string>& labels, Format format) {
+void WriteExactMatrix(std::ostream& stream, std::span<const double> values, std::size_t n,
+                      const std::vector<std::string>& labels, Format format) {
+    // Line by line, each value written twice (to measure, then to write) rather than kept: at a
+    // thousand variables a text per value would take eight times the matrix.
+    char text[32];
+    const auto shown = [&text](double value) {
+        const auto result = std::to_chars(std::begin(text), std::end(text), value);
+        return std::string_view(text, static_cast<std::size_t>(result.ptr - text));
+    };
+    std::string line;
     if (format == Format::Text) {
         // Right-aligned in columns, as the window shows a result.
-        std::vector<std::string> cells(n * n);
         std::vector<std::size_t> widths(n, 0);
         for (std::size_t i = 0; i < n * n; ++i) {
-            cells[i] = DefaultNumberText(values[i]);
-            widths[i % n] = std::max(widths[i % n], cells[i].size());
+            widths[i % n] = std::max(widths[i % n], shown(values[i]).size());
         }
-        std::string out;
-        for (std::size_t i = 0; i < n * n; ++i) {
-            out.append(i % n == 0 ? 0 : kResultSeparator.size(), ' ');
-            out.append(widths[i % n] - cells[i].size(), ' ');
-            out += cells[i];
-            out += i % n == n - 1 ? "\n" : "";
+        for (std::size_t row = 0; row < n; ++row) {
+            line.clear();
+            for (std::size_t column = 0; column < n; ++column) {
+                const std::string_view cell = shown(values[row * n + column]);
+                line.append(column == 0 ? 0 : kResultSeparator.size(), ' ');
+                line.append(widths[column] - cell.size(), ' ');
+                line += cell;
+            }
+            line += '\n';
+            WriteText(stream, line);
         }
-        return out;
+        return;
     }
-    return Table(n, n, labels, format, [values](std::string& out, std::size_t i) {
-        AppendDefaultNumberText(out, values[i]);
-    });
+    const bool labelled = labels.size() == n;
+    const char separator = Separator(format);
+    if (labelled) {
+        for (const std::string& label : labels) {
+            line += separator;
+            line += CellText(label, format);
+        }
+        line += '\n';
+        WriteText(stream, line);
+    }
+    for (std::size_t row = 0; row < n; ++row) {
+        line.clear();
+        if (labelled) {
+            line += CellText(labels[row], format);
+            line += separator;
+        }
+        for (std::size_t column = 0; column < n; ++column) {
+            line.append(column == 0 ? 0 : 1, separator);
+            line += shown(values[row * n + column]);
+        }
+        line += '\n';
+        WriteText(stream, line);
+    }
 }
 
 std::string DeviationsOutput(const std::vector<double>& deviations,

@@ -34,11 +34,12 @@ enum class Format { Text, Tsv, Csv };
 std::string MatrixOutput(std::string_view shown, const std::vector<std::string>& labels,
                          Format format);
 
-// A matrix of n by n values, row by row, with every digit (the shortest text that reads back as
-// the same value): text as rows of values three spaces apart; tsv and csv as MatrixOutput lays
-// them out, `labels` heading the rows and the columns.
-std::string ExactMatrixOutput(std::span<const double> values, std::size_t n,
-                              const std::vector<std::string>& labels, Format format);
+// Writes a matrix of n by n values, row by row, with every digit (the shortest text that reads
+// back as the same value), line by line with the platform's line ends: text as right-aligned
+// columns three spaces apart; tsv and csv as MatrixOutput lays them out, `labels` heading the rows
+// and the columns.
+void WriteExactMatrix(std::ostream& stream, std::span<const double> values, std::size_t n,
+                      const std::vector<std::string>& labels, Format format);
 
 // Standard deviations: as text one per line in the default number text (exact, so that they
 // convert back to the same covariances); as tsv or csv a table that reads back as --sd: a header

@@ -2,6 +2,7 @@
 // linear systems solved by conjugate gradients with the diagonal preconditioner of Borsdorf and
 // Higham (2010). Quadratically convergent: a handful of eigendecompositions at any size, where
 // alternating projections take tens to hundreds and sometimes do not settle at all.
+#include "eigensystem.h"
 #include "zenthra/validity.h"
 
 #include <Eigen/Dense>
@@ -50,13 +51,12 @@ class DualProblem {
 public:
     // `g` is G, symmetric; it is lent to the problem, which changes only its diagonal, and puts it
     // back after each use.
-    DualProblem(Dense& g, double b)
-        : g_(g), diagonal_(g.diagonal()), b_(b), solver_(g.rows()), n_(g.rows()) {}
+    DualProblem(Dense& g, double b) : g_(g), diagonal_(g.diagonal()), b_(b), n_(g.rows()) {}
 
     // Fills `point` at point.y, and the eigensystem there.
     void Evaluate(DualPoint& point) {
         g_.diagonal() = diagonal_ + point.y;
-        solver_.compute(g_);
+        solver_.Compute(g_);
         g_.diagonal() = diagonal_;
         const Vector& eigenvalues = solver_.eigenvalues(); // smallest first
         const Dense& vectors = solver_.eigenvectors();
@@ -74,7 +74,7 @@ public:
         point.gradientNorm = point.gradient.norm();
     }
 
-    [[nodiscard]] const Solver& Eigensystem() const { return solver_; }
+    [[nodiscard]] const detail::SymmetricEigensystem& Eigensystem() const { return solver_; }
     [[nodiscard]] Eigen::Index Positive() const { return positive_; }
     [[nodiscard]] double RelativeGradient(const DualPoint& point) const {
         return point.gradientNorm / (b_ * std::sqrt(static_cast<double>(n_)) + 1.0);
@@ -110,12 +110,20 @@ public:
     }
 
     [[nodiscard]] double Largest() const { return solver_.eigenvalues()(n_ - 1); }
+    [[nodiscard]] double Smallest() const { return solver_.eigenvalues()(0); }
+
+    // The problem for G - tau I with b - tau on its diagonal; the point must be evaluated again.
+    void Shift(double tau) {
+        g_.diagonal().array() -= tau;
+        diagonal_.array() -= tau;
+        b_ -= tau;
+    }
 
 private:
     Dense& g_;
     Vector diagonal_;
     double b_;
-    Solver solver_;
+    detail::SymmetricEigensystem solver_;
     Eigen::Index n_;
     Eigen::Index positive_ = 0;
 };
@@ -126,6 +134,9 @@ private:
 // eigenvalues is kept as a matrix, from whichever of the two groups is smaller.
 class Jacobian {
 public:
+    // Rows of the eigenvectors taken at a time for what would otherwise be n by n temporaries.
+    static constexpr Eigen::Index kRows = 128;
+
     explicit Jacobian(const DualProblem& problem)
         : vectors_(problem.Eigensystem().eigenvectors()), n_(vectors_.rows()),
           positive_(problem.Positive()), negative_(n_ - positive_) {
@@ -163,26 +174,38 @@ public:
         }
         const auto p1 = vectors_.rightCols(positive_);
         const auto p2 = vectors_.leftCols(negative_);
-        const Dense mixed = omega_.cwiseProduct(p1.transpose() * (h.asDiagonal() * p2));
-        const Dense spread = p1 * mixed;
+        const Dense mixed = omega_.cwiseProduct(
+            positive_ <= negative_ ? Dense((h.asDiagonal() * p1).transpose() * p2)
+                                   : Dense(p1.transpose() * (h.asDiagonal() * p2)));
         Vector result = squares_ * h + kRegularisation * h;
-        result += 2.0 * spread.cwiseProduct(p2).rowwise().sum();
+        // diag(P1 mixed P2') twice, a block of rows at a time.
+        for (Eigen::Index first = 0; first < n_; first += kRows) {
+            const Eigen::Index rows = std::min(kRows, n_ - first);
+            const Dense spread = p1.middleRows(first, rows) * mixed;
+            result.segment(first, rows) +=
+                2.0 * spread.cwiseProduct(p2.middleRows(first, rows)).rowwise().sum();
+        }
         if (complement_) {
             result += h - 2.0 * h.cwiseProduct(projectorDiagonal_);
         }
         return result;
     }
 
-    // The diagonal of V (Borsdorf and Higham): sum over k, m of P_ik^2 W_km P_im^2.
+    // The diagonal of V (Borsdorf and Higham): sum over k, m of P_ik^2 W_km P_im^2, a block of
+    // rows at a time.
     [[nodiscard]] Vector Diagonal() const {
         Vector diagonal = Vector::Ones(n_);
         if (positive_ == 0 || negative_ == 0) {
             return diagonal;
         }
-        const Dense h1 = vectors_.rightCols(positive_).cwiseAbs2();
-        const Dense h2 = vectors_.leftCols(negative_).cwiseAbs2();
-        const Vector sums = h1.rowwise().sum();
-        diagonal = sums.cwiseAbs2() + 2.0 * (h1 * omega_).cwiseProduct(h2).rowwise().sum();
+        for (Eigen::Index first = 0; first < n_; first += kRows) {
+            const Eigen::Index rows = std::min(kRows, n_ - first);
+            const Dense h1 = vectors_.rightCols(positive_).middleRows(first, rows).cwiseAbs2();
+            const Dense h2 = vectors_.leftCols(negative_).middleRows(first, rows).cwiseAbs2();
+            const Vector sums = h1.rowwise().sum();
+            diagonal.segment(first, rows) =
+                sums.cwiseAbs2() + 2.0 * (h1 * omega_).cwiseProduct(h2).rowwise().sum();
+        }
         return diagonal.cwiseMax(1e-8);
     }
 
@@ -233,15 +256,9 @@ struct NewtonOutcome {
     int iterations = 0;
 };
 
-// The nearest matrix to `g` with `b` on its diagonal that is positive semidefinite, and then
-// every eigenvalue below `definite` of the largest lifted to that. `g` is symmetric; it is used
-// as workspace and given back as it was.
-NewtonOutcome NearestWithDiagonal(Dense& g, double b, double definite, int maxIterations) {
-    const Eigen::Index n = g.rows();
-    DualProblem problem(g, b);
-    DualPoint point;
-    point.y = Vector::Constant(n, b) - g.diagonal(); // the start: G with the diagonal b
-    problem.Evaluate(point);
+// Newton's iterations from an evaluated point to the nearest positive semidefinite matrix with
+// the problem's diagonal, then every eigenvalue below `definite` of the largest lifted to that.
+NewtonOutcome Iterate(DualProblem& problem, DualPoint& point, double definite, int maxIterations) {
     NewtonOutcome outcome;
     DualPoint trial;
     double previousGradient = std::numeric_limits<double>::infinity();
@@ -254,9 +271,12 @@ NewtonOutcome NearestWithDiagonal(Dense& g, double b, double definite, int maxIt
             break;
         }
         previousGradient = point.gradientNorm;
-        const Jacobian jacobian(problem);
-        const Vector direction =
-            ConjugateGradients(jacobian, -point.gradient, std::min(1e-2, 10.0 * relative));
+        Vector direction;
+        {
+            const Jacobian jacobian(problem);
+            direction =
+                ConjugateGradients(jacobian, -point.gradient, std::min(1e-2, 10.0 * relative));
+        }
         const double slope = point.gradient.dot(direction);
         // Armijo's backtracking: a full step nearly always.
         double step = 1.0;
@@ -298,52 +318,56 @@ NearestResult NearestCorrelation(std::span<const double> values, std::size_t n,
     }
     Dense g = 0.5 * given + 0.5 * given.transpose();
     NearestResult result;
-
-    // The least eigenvalue asked of the result, and never less than the default's, from the
-    // eigenvalues of G with 1 on its diagonal, where the iterations start.
-    const Eigen::Index last = size - 1;
     const bool diagonalOne = (g.diagonal().array() == 1.0).all();
-    Dense start = g;
-    start.diagonal().setOnes();
-    const Vector eigenvalues = Solver(start, Eigen::EigenvaluesOnly).eigenvalues();
-    start.resize(0, 0);
-    const double floor = std::max(options.minEigenvalue.value_or(0.0),
-                                  kDefiniteTolerance * std::max(eigenvalues(last), 0.0));
-    if (diagonalOne && eigenvalues(0) >= floor) {
-        // Already what is asked: given back as it is (the mean of each pair, if it was not
-        // exactly symmetric).
-        result.converged = true;
-        const RowMajor rows = g;
-        result.values.assign(rows.data(), rows.data() + rows.size());
-        result.largestChange = (g - given).cwiseAbs().maxCoeff();
-        result.distance = (g - given).norm();
-        result.smallestEigenvalue = eigenvalues(0);
-        result.unchanged = result.largestChange == 0.0;
-        return result;
+    NewtonOutcome newton;
+    {
+        // The iterations start from G with 1 on its diagonal; its eigenvalues give the floor: the
+        // least eigenvalue asked of the result, never less than the default's.
+        DualProblem problem(g, 1.0);
+        DualPoint point;
+        point.y = Vector::Ones(size) - g.diagonal();
+        problem.Evaluate(point);
+        const double largest = std::max(problem.Largest(), 0.0);
+        const double asked = options.minEigenvalue.value_or(0.0);
+        const double floor = std::max(asked, kDefiniteTolerance * largest);
+        if (diagonalOne && problem.Smallest() >= floor) {
+            // Already what is asked: given back as it is (the mean of each pair, if it was not
+            // exactly symmetric; symmetric, so its columns are its rows).
+            result.converged = true;
+            result.values.assign(g.data(), g.data() + g.size());
+            result.largestChange = (g - given).cwiseAbs().maxCoeff();
+            result.distance = (g - given).norm();
+            result.smallestEigenvalue = problem.Smallest();
+            result.unchanged = result.largestChange == 0.0;
+            return result;
+        }
+        // With a minimum asked above the default's: every eigenvalue at least tau, as
+        // X = tau I + X' with X' the nearest positive semidefinite matrix to G - tau I with 1 - tau
+        // on its diagonal; tau a hair above the minimum, so that the rounding of the last steps
+        // cannot take an eigenvalue below it. Otherwise as nearPD ends: the nearest positive
+        // semidefinite matrix with its eigenvalues below 1e-8 of the largest lifted to that.
+        const bool shifted = asked > kDefiniteTolerance * std::max(largest, 1.0);
+        const double tau = shifted ? asked * (1.0 + 1e-9) + 1e-15 : 0.0;
+        if (shifted) {
+            problem.Shift(tau);
+            problem.Evaluate(point);
+        }
+        newton = Iterate(problem, point, shifted ? 0.0 : kDefiniteTolerance, options.maxIterations);
+        newton.x.diagonal().array() += tau;
     }
-
-    // With a minimum asked above the default's: every eigenvalue at least tau, as X = tau I + X'
-    // with X' the nearest positive semidefinite matrix to G - tau I with 1 - tau on its diagonal;
-    // tau a hair above the minimum, so that the rounding of the last steps cannot take an
-    // eigenvalue below it. Otherwise as nearPD ends: the nearest positive semidefinite matrix with
-    // its eigenvalues below 1e-8 of the largest lifted to that.
-    const double asked = options.minEigenvalue.value_or(0.0);
-    const bool shifted = asked > kDefiniteTolerance * std::max(eigenvalues(last), 1.0);
-    const double tau = shifted ? asked * (1.0 + 1e-9) + 1e-15 : 0.0;
-    g.diagonal().array() -= tau;
-    NewtonOutcome newton = NearestWithDiagonal(g, 1.0 - tau, shifted ? 0.0 : kDefiniteTolerance,
-                                               options.maxIterations);
     result.iterations = newton.iterations;
     result.converged = newton.converged;
     if (!newton.converged) {
         return result;
     }
+    g.resize(0, 0);
+    const double asked = options.minEigenvalue.value_or(0.0);
     Dense& x = newton.x;
-    x.diagonal().array() += tau;
     // 1 on the diagonal exactly: D^-1/2 X D^-1/2 keeps the signs of the eigenvalues and moves
     // nothing by more than the last Newton step's error (or, as nearPD, what the lift added).
     const Vector scale = x.diagonal().cwiseSqrt().cwiseInverse();
-    x = scale.asDiagonal() * x * scale.asDiagonal();
+    x.array().colwise() *= scale.array();
+    x.array().rowwise() *= scale.transpose().array();
     x.triangularView<Eigen::StrictlyUpper>() = x.transpose();
     x.diagonal().setOnes();
     double smallest = SmallestEigenvalue(x);
@@ -356,8 +380,8 @@ NearestResult NearestCorrelation(std::span<const double> values, std::size_t n,
         smallest = SmallestEigenvalue(x);
     }
 
-    const RowMajor rows = x;
-    result.values.assign(rows.data(), rows.data() + rows.size());
+    // Exactly symmetric: its columns are its rows.
+    result.values.assign(x.data(), x.data() + x.size());
     result.largestChange = (x - given).cwiseAbs().maxCoeff();
     result.distance = (x - given).norm();
     result.smallestEigenvalue = smallest;

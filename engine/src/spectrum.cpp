@@ -16,15 +16,18 @@ namespace {
 using Dense = Eigen::MatrixXd;
 using RowMajor = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
-Dense DenseOf(std::span<const double> values, std::size_t n) {
-    const auto size = static_cast<Eigen::Index>(n);
-    return Eigen::Map<const RowMajor>(values.data(), size, size);
-}
-
-// (A + A') / 2, halved first so that no sum overflows; an exactly symmetric matrix stays itself.
+// (A + A') / 2, each value halved first so that no sum overflows; an exactly symmetric matrix
+// stays itself. One matrix's room, whatever the size.
 Dense SymmetricPartOf(std::span<const double> values, std::size_t n) {
-    const Dense matrix = DenseOf(values, n);
-    return 0.5 * matrix + 0.5 * matrix.transpose();
+    const auto size = static_cast<Eigen::Index>(n);
+    Dense matrix(size, size);
+    for (std::size_t column = 0; column < n; ++column) {
+        for (std::size_t row = 0; row < n; ++row) {
+            matrix(static_cast<Eigen::Index>(row), static_cast<Eigen::Index>(column)) =
+                0.5 * values[row * n + column] + 0.5 * values[column * n + row];
+        }
+    }
+    return matrix;
 }
 
 // The largest absolute row sum (R's norm(x, "I")), which bounds every eigenvalue.
@@ -56,17 +59,17 @@ std::vector<double> Eigenvalues(std::span<const double> values, std::size_t n) {
 }
 
 Spectrum SpectrumOf(std::span<const double> values, std::size_t n, bool onlyDefiniteness) {
-    const Dense matrix = SymmetricPartOf(values, n);
     if (onlyDefiniteness) {
         // A Cholesky factorisation of the matrix less the rounding bound succeeds only when every
         // eigenvalue is above that bound: a valid matrix costs a third of what its eigenvalues do.
         // Scaled first, so that no product overflows: a factorisation that met inf or nan would
-        // not say so.
+        // not say so. Factorised in place.
+        Dense matrix = SymmetricPartOf(values, n);
         const double norm = InfinityNorm(matrix);
         if (norm > 0.0 && std::isfinite(norm)) {
-            Dense shifted = matrix / norm;
-            shifted.diagonal().array() -= RoundingBound(1.0);
-            if (Eigen::LLT<Dense>(shifted).info() == Eigen::Success) {
+            matrix /= norm;
+            matrix.diagonal().array() -= RoundingBound(1.0);
+            if (Eigen::LLT<Eigen::Ref<Dense>>(matrix).info() == Eigen::Success) {
                 return {};
             }
         }
