@@ -325,20 +325,37 @@ bool PlainWillDo(std::string_view text, const TableOptions& options) {
     return true;
 }
 
+// PlainWillDo for a text the matrix library has read (so one that holds only numbers, blanks and
+// line ends: no separator, quote or rule), from what its reading found the numbers to show.
+bool PlainReadingStands(const MatrixText& read, const TableOptions& options) {
+    const bool pointReading =
+        options.systemMark == DecimalMark::Point && options.callMark != DecimalMark::Comma;
+    if ((read.printed & kPrintedCommaGroups) != 0) {
+        return false;
+    }
+    return (read.printed & (pointReading ? kPrintedPointBeforeThreeDigits : kPrintedPoint)) == 0;
+}
+
 } // namespace
 
 TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
                        const TableOptions& options) {
     const std::size_t columns = ColumnsOf(n, kind);
-    if (PlainWillDo(text, options)) {
-        try {
-            TableReading plain = Plain(ReadMatrixText(text, n, columns, true, true), n, kind);
-            if (plain.matrix.rows == n && plain.matrix.columns == columns) {
-                return plain;
+    // The plain reading first, in one pass over the text: what it found the numbers to show
+    // tells whether another form or decimal mark could read the text differently.
+    if (!options.csv && options.plainPathAllowed) {
+        std::optional<MatrixText> read = TryReadMatrixText(text, n, columns, true, true);
+        if (read && PlainReadingStands(*read, options)) {
+            try {
+                TableReading plain = Plain(std::move(*read), n, kind);
+                if (plain.matrix.rows == n && plain.matrix.columns == columns) {
+                    return plain;
+                }
+            } catch (const MatrixError&) {
+                // a triangle the forms explain better
             }
-        } catch (const MatrixError&) {
-            // one of the forms, or an error the forms explain better
         }
+        // else one of the forms, or an error the forms explain better
     }
     // Separated values where the text holds a separator; quotes or a header of names say that
     // they are, and then no reading without them counts.

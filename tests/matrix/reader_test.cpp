@@ -49,6 +49,41 @@ TEST(Reader, KeepsTheLastPrintedDigitOfEachValue) {
     EXPECT_TRUE(ReadMatrixText("1 2\n3 4\n", 2, 2).lastDigits.empty()); // only when asked
 }
 
+TEST(Reader, TellsWhatItsNumbersShowOfTheirMarks) {
+    struct Case {
+        const char* text;
+        unsigned printed;
+    };
+    constexpr unsigned kPoint = kPrintedPoint;
+    constexpr unsigned kGroups = kPrintedCommaGroups;
+    constexpr unsigned kThree = kPrintedPointBeforeThreeDigits;
+    for (const Case& c : {
+             Case{"1 -2\n3 +4", 0},
+             Case{"0.5 1", kPoint},
+             Case{"1,234 5", kGroups},
+             Case{"45.210 820", kPoint | kThree},
+             Case{"-45.210", kPoint | kThree},
+             Case{"1,045.210", kGroups | kPoint | kThree},
+             Case{"45.21 45.2100 .210 45.211", kPoint},
+             Case{"45.210e1 1e5", kPoint},
+             Case{"inf nan", 0},
+             // Past what the one-pass path reads: 20 digits.
+             Case{"12345678901234567890.120", kPoint | kThree},
+             Case{"12345678901234567890.12", kPoint},
+         }) {
+        EXPECT_EQ(ReadMatrixText(c.text).printed, c.printed) << c.text;
+    }
+}
+
+TEST(Reader, TriesAReadingWithoutAnError) {
+    EXPECT_FALSE(TryReadMatrixText("1 x\n"));
+    EXPECT_FALSE(TryReadMatrixText("1 2\n3\n"));
+    const std::optional<MatrixText> read = TryReadMatrixText("1\n0.5 1\n0.25 0.5 1\n", 3, 3);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->triangle);
+    EXPECT_EQ(read->values, (std::vector<double>{1, 0.5, 0.25, 0.5, 1, 0.5, 0.25, 0.5, 1}));
+}
+
 TEST(Reader, CountsTheRowsOfATextItCannotRead) {
     EXPECT_EQ(CountRows("1 x\n\n\xC2\xA0\nabc 3 4\r\n"), 2U);
 }
@@ -132,6 +167,7 @@ TEST(Reader, NeverCrashesOnArbitraryBytes) {
         try {
             const MatrixText read = ReadMatrixText(text);
             EXPECT_EQ(read.values.size(), read.rows * read.columns);
+            EXPECT_EQ(CountRows(text), read.rows);
         } catch (const MatrixError&) {
             // a readable refusal is a correct answer
         }

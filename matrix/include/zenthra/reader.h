@@ -34,7 +34,20 @@ struct MatrixText {
     // text printed it with (see LastPrintedDigit), so that a check can tell a value from what its
     // printing rounded away. A triangle's mirrored half repeats its printed half's.
     std::vector<std::int16_t> lastDigits;
+    // What the values' printing shows of the marks it used (kPrinted* bits), so that a caller that
+    // knows other ways of writing numbers can tell whether one of them would read the text
+    // differently without going over it again.
+    unsigned printed = 0;
 };
+
+// A value with a decimal point ("0.5", "1.", "2.5e3").
+inline constexpr unsigned kPrintedPoint = 1U << 0;
+// A value with commas between groups of three digits ("1,234.5").
+inline constexpr unsigned kPrintedCommaGroups = 1U << 1;
+// A value whose point stands after a digit and before exactly three digits, the last a 0, at its
+// end ("45.210"): how a whole number grouped with points looks beside values printed with
+// trailing zeros.
+inline constexpr unsigned kPrintedPointBeforeThreeDigits = 1U << 2;
 
 // A value no digit printed (inf, nan, a diagonal a triangle left out): known exactly.
 inline constexpr std::int16_t kExactValue = INT16_MIN;
@@ -65,6 +78,13 @@ inline constexpr std::int16_t kExactValue = INT16_MIN;
                                                               std::size_t expectedColumns = 0,
                                                               bool keepOnlyExpected = false,
                                                               bool withDigits = false);
+
+// The same reading for a caller that has other readings to try when it fails: nothing instead of
+// the error, whose text is then never made.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT std::optional<MatrixText>
+TryReadMatrixText(std::string_view text, std::size_t expectedRows = 0,
+                  std::size_t expectedColumns = 0, bool keepOnlyExpected = false,
+                  bool withDigits = false);
 
 // The number of rows ReadMatrixText finds in the text: its lines that hold anything but blanks.
 // Reads no value and raises nothing, so it also counts the rows of a text that is not a matrix.
