@@ -79,20 +79,30 @@ std::string Table(std::size_t rows, std::size_t columns, const std::vector<std::
 } // namespace
 
 void WriteText(std::ostream& stream, std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    // Line by line, each kind of line end searched for once over the whole text (a result is
+    // hundreds of kilobytes): the last CR and LF found stand until they are passed.
+    const auto find = [text](std::size_t from, char c) {
+        const std::size_t at = text.find(c, from);
+        return at == std::string_view::npos ? text.size() : at;
+    };
+    std::size_t nextCr = find(0, '\r');
+    std::size_t nextLf = find(0, '\n');
+    std::size_t at = 0;
+    while (at < text.size()) {
+        nextCr = nextCr < at ? find(at, '\r') : nextCr;
+        nextLf = nextLf < at ? find(at, '\n') : nextLf;
+        const std::size_t end = std::min(nextCr, nextLf);
+        stream.write(text.data() + at, static_cast<std::streamsize>(end - at));
+        if (end == text.size()) {
             return;
         }
-        stream.write(text.data(), static_cast<std::streamsize>(end));
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         if (text[end] == '\n' || crLf) {
             stream << kPlatformLineEnd;
         } else {
             stream.put('\r'); // a lone CR is no line end of ours
         }
-        text.remove_prefix(end + (crLf ? 2 : 1));
+        at = end + (crLf ? 2 : 1);
     }
 }
 

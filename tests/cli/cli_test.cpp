@@ -1,5 +1,6 @@
 // zenthra-cli run in-process, with its streams and a scratch folder of input files.
 #include "cli.h"
+#include "output_format.h"
 #include "scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,15 @@ TEST_F(CliTest, CsvFilesAndIndexColumnsAreReadAsSuchAndAmbiguousOnesRefused) {
         ASSERT_EQ(back.code, kExitSuccess) << back.err;
         EXPECT_EQ(back.out, Lines({"1.0   0.5   0.3", "0.5   1.0   0.2", "0.3   0.2   1.0"}));
     }
+}
+
+TEST(WriteText, GivesEveryLineEndThePlatformsAndKeepsALoneCarriageReturn) {
+    std::ostringstream out;
+    zenthra::cli::WriteText(out, "1 2\r\n3 4\n5\r6\r\n\r\n7");
+    EXPECT_EQ(out.str(), "1 2" + kEol + "3 4" + kEol + "5\r6" + kEol + kEol + "7");
+    std::ostringstream empty;
+    zenthra::cli::WriteText(empty, "");
+    EXPECT_EQ(empty.str(), "");
 }
 
 } // namespace
