@@ -71,14 +71,21 @@ bool AppendResultText(std::string& out, std::span<const double> values, std::int
     out.reserve(out.size() + size * size * (kResultSeparator.size() + kTypicalValueLength) +
                 size * kLineEnd.size());
     bool veryLarge = false;
+    constexpr double kOne = 1.0;
     for (std::size_t row = 0; row < size; ++row) {
-        for (std::size_t column = 0; column < size; ++column) {
-            const double value = unitDiagonal && row == column ? 1.0 : values[row * size + column];
-            veryLarge = veryLarge || IsVeryLarge(value);
-            AppendWithMask(out, value, mask);
-            out += kResultSeparator;
+        const std::span<const double> rowValues = values.subspan(row * size, size);
+        if (unitDiagonal) {
+            AppendWithMask(out, rowValues.first(row), mask, kResultSeparator);
+            AppendWithMask(out, std::span<const double>(&kOne, 1), mask, kResultSeparator);
+            AppendWithMask(out, rowValues.subspan(row + 1), mask, kResultSeparator);
+        } else {
+            AppendWithMask(out, rowValues, mask, kResultSeparator);
         }
         out += kLineEnd;
+        for (std::size_t column = 0; column < size; ++column) {
+            const double value = unitDiagonal && row == column ? 1.0 : rowValues[column];
+            veryLarge = veryLarge || IsVeryLarge(value);
+        }
     }
     return veryLarge;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -64,32 +65,72 @@ inline std::size_t DecimalsOf(std::int64_t q) {
     return decimals;
 }
 
+// "00" to "99": two digits written at once.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes the two digits of `value` (below 100) so that they end at `end`; returns where they begin.
+inline char* WritePair(char* end, std::uint64_t value) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs.data() + 2 * value, 2);
+    return end;
+}
+
 // Writes q / 10^4 with `decimals` decimals (0 to 4, no point for 0; only zeros may be dropped),
 // backwards so that it ends at `end`, with a comma between groups of three integer digits when
 // `grouped`. Returns where it begins. The one writer of fixed-point digits: masks, Str, texts.
 inline char* WriteScaled(std::int64_t q, std::size_t decimals, bool grouped, char* end) {
-    std::uint64_t magnitude =
+    const std::uint64_t magnitude =
         q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
-    for (std::size_t drop = decimals; drop < 4; ++drop) {
-        magnitude /= 10;
-    }
+    std::uint64_t whole = magnitude / 10000;
+    const std::uint64_t fraction = magnitude % 10000;
     char* p = end;
-    for (std::size_t place = 0; place < decimals; ++place) {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
+    switch (decimals) {
+    case 4:
+        p = WritePair(WritePair(p, fraction % 100), fraction / 100);
+        break;
+    case 3:
+        *--p = static_cast<char>('0' + fraction / 10 % 10);
+        p = WritePair(p, fraction / 100);
+        break;
+    case 2:
+        p = WritePair(p, fraction / 100);
+        break;
+    case 1:
+        *--p = static_cast<char>('0' + fraction / 1000);
+        break;
+    default:
+        break;
     }
     if (decimals > 0) {
         *--p = '.';
     }
-    int digits = 0;
-    do {
-        if (grouped && digits > 0 && digits % 3 == 0) {
+    if (grouped) {
+        for (; whole >= 1000; whole /= 1000) {
+            const std::uint64_t group = whole % 1000;
+            p = WritePair(p, group % 100);
+            *--p = static_cast<char>('0' + group / 100);
             *--p = ',';
         }
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-        ++digits;
-    } while (magnitude > 0);
+    } else {
+        for (; whole >= 100; whole /= 100) {
+            p = WritePair(p, whole % 100);
+        }
+    }
+    if (whole >= 100) {
+        p = WritePair(p, whole % 100);
+        *--p = static_cast<char>('0' + whole / 100);
+    } else if (whole >= 10) {
+        p = WritePair(p, whole);
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
     if (q < 0) {
         *--p = '-';
     }

@@ -3,9 +3,11 @@
 #include "fixed_point.h"
 #include "non_finite.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace zenthra {
@@ -76,6 +78,38 @@ void AppendWithMask(std::string& out, double value, NumberMask mask) {
     } else {
         out.append(fixed);
     }
+}
+
+void AppendWithMask(std::string& out, std::span<const double> values, NumberMask mask,
+                    std::string_view separator) {
+    // Every value below 1e11 in magnitude takes at most 20 characters (a sign, 11 digits and 3
+    // commas, the point and 4 decimals): written to a buffer and copied 32 bytes at once into
+    // room made for all of them; any other is appended on its own.
+    constexpr std::size_t kCopied = 32;
+    const bool grouped = mask == NumberMask::Covariance;
+    std::size_t length = out.size();
+    const auto makeRoom = [&](std::size_t count) {
+        out.resize(std::max(out.size(), length + count * (kCopied + separator.size())));
+    };
+    makeRoom(values.size());
+    std::array<char, 2 * kCopied> buffer{};
+    char* const end = buffer.data() + kCopied;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (const auto q = detail::ScaledRounded(values[i])) {
+            const char* begin = detail::WriteScaled(*q, 4, grouped, end);
+            std::memcpy(out.data() + length, begin, kCopied);
+            length += static_cast<std::size_t>(end - begin);
+        } else {
+            out.resize(length);
+            AppendWithMask(out, values[i], mask);
+            length = out.size();
+            makeRoom(values.size() - i);
+        }
+        for (const char c : separator) {
+            out[length++] = c;
+        }
+    }
+    out.resize(length);
 }
 
 std::string FormatWithMask(double value, NumberMask mask) {

@@ -37,9 +37,10 @@ struct Layout {
 // is an integer count q of ten-thousandths, written with its digits straight into the text.
 struct ScaledValues {
     std::vector<std::int64_t> scaled;
-    std::vector<unsigned char> decimals; // of each value's shortest text
+    std::size_t decimals = 0; // the most any value's shortest text has
 };
 
+// The length of the integer part of q / 10^4 as written, its minus sign included.
 std::size_t IntegerLength(std::int64_t q) {
     std::uint64_t magnitude =
         q < 0 ? 0 - static_cast<std::uint64_t>(q) : static_cast<std::uint64_t>(q);
@@ -53,16 +54,19 @@ std::size_t IntegerLength(std::int64_t q) {
 }
 
 bool ReadFixed(std::span<const double> values, ScaledValues& cells) {
-    cells.scaled.clear();
-    cells.decimals.clear();
-    for (const double value : values) {
+    cells.scaled.resize(values.size());
+    cells.decimals = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = values[i];
         const auto q =
             value == 0.0 ? std::optional<std::int64_t>(0) : detail::ExactFourDecimals(value);
         if (!q) {
             return false;
         }
-        cells.scaled.push_back(*q);
-        cells.decimals.push_back(static_cast<unsigned char>(detail::DecimalsOf(*q)));
+        cells.scaled[i] = *q;
+        if (cells.decimals < 4) {
+            cells.decimals = std::max(cells.decimals, detail::DecimalsOf(*q));
+        }
     }
     return true;
 }
@@ -70,14 +74,22 @@ bool ReadFixed(std::span<const double> values, ScaledValues& cells) {
 void AppendFixed(std::string& out, std::size_t spare, const ScaledValues& cells, std::size_t rows,
                  std::size_t columns) {
     Layout layout;
-    layout.widths.assign(columns, 0);
-    for (const unsigned char decimals : cells.decimals) {
-        layout.decimals = std::max<std::size_t>(layout.decimals, decimals);
+    layout.decimals = cells.decimals;
+    // A column is as wide as its largest value or its most negative one, whichever is longer.
+    std::vector<std::int64_t> largest(columns, 0);
+    std::vector<std::int64_t> smallest(columns, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::int64_t* row = cells.scaled.data() + r * columns;
+        for (std::size_t c = 0; c < columns; ++c) {
+            largest[c] = std::max(largest[c], row[c]);
+            smallest[c] = std::min(smallest[c], row[c]);
+        }
     }
     const std::size_t decimalPart = layout.decimals > 0 ? layout.decimals + 1 : 0;
-    for (std::size_t index = 0; index < cells.scaled.size(); ++index) {
-        std::size_t& width = layout.widths[index % columns];
-        width = std::max(width, IntegerLength(cells.scaled[index]) + decimalPart);
+    layout.widths.resize(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        layout.widths[c] =
+            std::max(IntegerLength(largest[c]), IntegerLength(smallest[c])) + decimalPart;
     }
     layout.Finish();
 
@@ -174,7 +186,6 @@ struct StrScratch {
         StrScratch& cells;
         ~LetGoIfLarge() {
             detail::LetGoIfLarge(cells.fixed.scaled);
-            detail::LetGoIfLarge(cells.fixed.decimals);
             detail::LetGoIfLarge(cells.general.buffer);
             detail::LetGoIfLarge(cells.general.cells);
         }

@@ -111,6 +111,30 @@ TEST(FormatWithMask, RoundsValuesBesideTiesAsTheirExactBinaryValue) {
     }
 }
 
+// A row written at once holds each value as FormatWithMask writes it, each followed by the
+// separator: both masks, every magnitude, values past the fast path, non-finite ones.
+TEST(FormatWithMask, WritesARowAsItsValuesOneByOne) {
+    std::mt19937_64 random(20261215);
+    for (const NumberMask mask : {NumberMask::Covariance, NumberMask::Correlation}) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<double> values(random() % 40);
+            for (double& value : values) {
+                const auto kind = random() % 10;
+                const double magnitude = std::pow(10.0, static_cast<double>(random() % 40) - 8);
+                const double drawn = static_cast<double>(random() % 2'000'001) / 1e6 - 1.0;
+                value = kind == 0 ? kNan : kind == 1 ? -kInf : drawn * magnitude;
+            }
+            std::string expected = "before|";
+            for (const double value : values) {
+                expected += FormatWithMask(value, mask) + "   ";
+            }
+            std::string row = "before|";
+            AppendWithMask(row, values, mask, "   ");
+            ASSERT_EQ(row, expected);
+        }
+    }
+}
+
 TEST(FormatWithMask, WritesTheLargestDoubleInFull) {
     const std::string text =
         FormatWithMask(std::numeric_limits<double>::max(), NumberMask::Covariance);

@@ -2,7 +2,9 @@
 
 #include "zenthra/matrix_export.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace zenthra {
 
@@ -23,5 +25,9 @@ enum class NumberMask {
 
 [[nodiscard]] ZENTHRA_MATRIX_EXPORT std::string FormatWithMask(double value, NumberMask mask);
 ZENTHRA_MATRIX_EXPORT void AppendWithMask(std::string& out, double value, NumberMask mask);
+// The values one after another, each formatted with the mask and followed by `separator`: a row of
+// a result text at once.
+ZENTHRA_MATRIX_EXPORT void AppendWithMask(std::string& out, std::span<const double> values,
+                                          NumberMask mask, std::string_view separator);
 
 } // namespace zenthra
