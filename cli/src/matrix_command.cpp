@@ -313,10 +313,15 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
                (!correlation &&
                 (finding.fault == Fault::NegativeVariance || finding.fault == Fault::ZeroVariance));
     };
-    const bool refuse =
-        std::any_of(findings.begin(), findings.end(), impossible) ||
-        (!command.force && std::any_of(findings.begin(), findings.end(),
-                                       [](const Finding& finding) { return finding.Refuses(); }));
+    // A covariance beyond its variances (as pairwise deletion gives) is what the repair mends.
+    const auto repairable = [](const Finding& finding) {
+        return finding.fault == Fault::CovarianceBeyondVariances;
+    };
+    const bool refuse = std::any_of(findings.begin(), findings.end(), impossible) ||
+                        (!command.force &&
+                         std::any_of(findings.begin(), findings.end(), [&](const Finding& finding) {
+                             return finding.Refuses() && !repairable(finding);
+                         }));
     for (const Finding& finding : findings) {
         if (refuse ? finding.Refuses() || impossible(finding)
                    : finding.fault != Fault::NotPositiveDefinite) {

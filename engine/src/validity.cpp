@@ -194,6 +194,49 @@ void CheckDefinite(std::span<const double> values, std::size_t n, InputText inpu
     findings.push_back(std::move(finding));
 }
 
+// Each covariance within what the two variances allow: |c(i, j)| <= sqrt(v(i) v(j)), each value
+// taken as far as its printed digits let it go; the first that is not, row by row. A variance of 0
+// allows no covariance at all.
+void CheckCovariancesWithinVariances(std::span<const double> values, std::size_t n,
+                                     const std::vector<std::string>& labels, PrintedDigits digits,
+                                     std::vector<Finding>& findings) {
+    const bool printed = digits.size() == values.size();
+    const auto half = [&](std::size_t row, std::size_t column) {
+        return printed ? HalfUnit(digits[row * n + column]) : 0.0;
+    };
+    for (std::size_t row = 0; row < n; ++row) {
+        for (std::size_t column = 0; column < n; ++column) {
+            const double covariance = At(values, n, row, column);
+            const double first = At(values, n, row, row);
+            const double second = At(values, n, column, column);
+            if (row == column || !std::isfinite(covariance) || !(first >= 0.0) ||
+                !(second >= 0.0) || !std::isfinite(first * second)) {
+                continue;
+            }
+            const double most =
+                std::sqrt((first + half(row, row)) * (second + half(column, column)));
+            if (std::abs(covariance) - half(row, column) <= most * (1.0 + kNoise)) {
+                continue;
+            }
+            const bool constant = first == 0.0 || second == 0.0;
+            const std::size_t zero = first == 0.0 ? row : column;
+            findings.push_back(Found(
+                constant ? Fault::CovarianceOfAConstant : Fault::CovarianceBeyondVariances,
+                InputText::Covariance, row, column, covariance,
+                constant ? Cell(labels, row, column) + " holds " + ShownValue(covariance) +
+                               ", but variable " + std::to_string(zero + 1) + Named(labels, zero) +
+                               " has no variance (" + Cell(labels, zero, zero) +
+                               " holds 0): a constant covaries with nothing."
+                         : Cell(labels, row, column) + " holds " + ShownValue(covariance) +
+                               ", more than the variances " + ShownValue(first) + " and " +
+                               ShownValue(second) + " allow (at most " + ShownApproximately(most) +
+                               "): its correlation would be " +
+                               ShownApproximately(covariance / std::sqrt(first * second)) + "."));
+            return;
+        }
+    }
+}
+
 bool AnyRefuses(const std::vector<Finding>& findings) {
     return std::any_of(findings.begin(), findings.end(),
                        [](const Finding& finding) { return finding.Refuses(); });
@@ -209,6 +252,8 @@ bool Finding::Refuses() const noexcept {
     case Fault::Asymmetric:
     case Fault::NegativeDeviation:
     case Fault::NegativeVariance:
+    case Fault::CovarianceOfAConstant:
+    case Fault::CovarianceBeyondVariances:
         return true;
     case Fault::ZeroDeviation:
     case Fault::ZeroVariance:
@@ -310,6 +355,7 @@ std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t
             break;
         }
     }
+    CheckCovariancesWithinVariances(values, n, labels, digits, findings);
     for (std::size_t i = 0; i < n; ++i) {
         if (At(values, n, i, i) == 0.0) {
             findings.push_back(Found(Fault::ZeroVariance, input, i, i, 0.0,

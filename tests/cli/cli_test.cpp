@@ -203,8 +203,17 @@ TEST_F(CliTest, RefusedRequestsSayWhatTheFilesHoldAndExitOne) {
 }
 
 // A zero variance gives nan, as in the window; a script hears of it on standard error.
-TEST_F(CliTest, NonFiniteResultsAreShownAndNoted) {
-    const Outcome outcome = Run({"cov2corr", "--cov", File("zero.txt", "0 1\n1 4\n")});
+// A covariance beside a variance of zero is no covariance matrix: refused, naming the cell; under
+// --force it converts to nan and inf, as in the window, and a script hears of it.
+TEST_F(CliTest, ACovarianceOfAConstantIsRefusedAndUnderForceShowsNanWithANote) {
+    const std::string zero = File("zero.txt", "0 1\n1 4\n");
+    const Outcome refused = Run({"cov2corr", "--cov", zero});
+    EXPECT_EQ(refused.code, kExitRefused);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("row 1, column 2 holds 1, but variable 1 has no variance"),
+              std::string::npos)
+        << refused.err;
+    const Outcome outcome = Run({"cov2corr", "--cov", zero, "--force"});
     EXPECT_EQ(outcome.code, kExitSuccess);
     EXPECT_EQ(outcome.out, Lines({"  1   nan", "inf     1"}));
     EXPECT_NE(outcome.err.find("zenthra-cli: note: the result holds nan or inf values"),

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "DA NI=3 MA=CM\nLA\nV1 V2 V3\nKM\n1\n0.45 1\n-0.32 0.51 1\nSD\n2 3 4.5\n"},
         FormatCase{"SpssCovariances", Covariances(), ExportFormat::Spss,
                    "MATRIX DATA VARIABLES=ROWTYPE_ Anxiety Depression_score Age.\nBEGIN DATA\n"
-                   "N 200 200 200\nCOV 4\nCOV 2.7 9\nCOV -2.56 0.30000000000000004 16\n"
+                   "N 200 200 200\nSD 2 3 4\nCOV 4\nCOV 2.7 9\nCOV -2.56 0.30000000000000004 16\n"
                    "END DATA.\n"},
         FormatCase{"SpssCorrelationsAndDeviations", Correlations(), ExportFormat::Spss,
                    "MATRIX DATA VARIABLES=ROWTYPE_ V1 V2 V3.\nBEGIN DATA\nSD 2 3 4.5\nCORR 1\n"

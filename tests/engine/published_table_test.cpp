@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Row numbers pasted with a triangle: its diagonal would be 1., .45 and .51.
         RefusedCase{
             "RowNumbersWithATriangle", Request(1, "3", "1.\n2. .45\n3. .32 .51\n", "", kPlainSd),
-            "row 2 of the triangle holds 0.45 on the diagonal, but a correlation matrix has 1", ""},
+            "row 2 of the triangle holds .45 on the diagonal, but a correlation matrix has 1", ""},
         // ... and at the size where they would read as a triangle without its diagonal.
         RefusedCase{"RowNumbersWithATriangleAtFour",
                     Request(1, "4", "1.\n2. .45\n3. .32 .51\n", "", "1\n2\n3\n4\n"),

@@ -128,7 +128,21 @@ INSTANTIATE_TEST_SUITE_P(
              "software will refuse it."},
         Case{"a perfect negative correlation", "1 -1\n-1 1", {Fault::NotPositiveDefinite}},
         Case{"a diagonal written in single precision", "1.0000001 .5\n.5 0.99999988", {}},
-        Case{"a diagonal a millionth off 1", "1 .5\n.5 1.000001", {Fault::DiagonalNotOne}, 1, 1}));
+        Case{"a diagonal a millionth off 1", "1 .5\n.5 1.000001", {Fault::DiagonalNotOne}, 1, 1},
+        // Arithmetic noise is 1e-12 of a value, no more and no less.
+        Case{"a correlation of 1 beyond by a program's noise",
+             "1 1.000000000000001\n1.000000000000001 1",
+             {Fault::NotPositiveDefinite}},
+        Case{"a correlation a ten-billionth beyond 1",
+             "1 1.0000000001\n1.0000000001 1",
+             {Fault::OutOfRange},
+             0,
+             1},
+        // Positive definite down to a smallest eigenvalue of 1e-12 of the largest.
+        Case{"smallest eigenvalue 5e-11 of the largest", "1 0.9999999999\n0.9999999999 1", {}},
+        Case{"smallest eigenvalue 5e-15 of the largest",
+             "1 0.99999999999999\n0.99999999999999 1",
+             {Fault::NotPositiveDefinite}}));
 
 class CovarianceCheck : public testing::TestWithParam<Case> {};
 
@@ -158,7 +172,22 @@ INSTANTIATE_TEST_SUITE_P(
              "undefined."},
         Case{"not symmetric", "4 2\n1 9", {Fault::Asymmetric}, 0, 1},
         Case{"large values printed to one decimal, one apart", "1234.5 1000.1\n1000.2 2000.0", {}},
-        Case{"indefinite", "4 12\n12 9", {Fault::NotPositiveDefinite}},
+        Case{"indefinite", "4 3.6 0.4\n3.6 4 3.6\n0.4 3.6 4", {Fault::NotPositiveDefinite}},
+        // Numbers no covariance matrix holds, refused by their first cell.
+        Case{"a covariance larger than its variances allow",
+             "1 3\n3 1",
+             {Fault::CovarianceBeyondVariances},
+             0,
+             1,
+             "row 1, column 2 holds 3, more than the variances 1 and 1 allow (at most 1): its "
+             "correlation would be 3."},
+        Case{"a covariance beside a variance of zero",
+             "4 3 0\n3 0 0\n0 0 9",
+             {Fault::CovarianceOfAConstant, Fault::ZeroVariance},
+             0,
+             1,
+             "row 1, column 2 holds 3, but variable 2 has no variance (row 2, column 2 holds 0): a "
+             "constant covaries with nothing."},
         Case{"valid in very different units (an income and a proportion, r = 0.15)",
              "2500000000 375\n375 0.0025",
              {}},

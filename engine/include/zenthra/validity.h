@@ -18,14 +18,18 @@ namespace zenthra {
 
 // Each kind of fault, with the first cell that shows it (row by row).
 enum class Fault {
-    NotFinite,           // nan or an infinity in any matrix
-    DiagonalNotOne,      // a correlation matrix's diagonal holds something else than 1
-    OutOfRange,          // a correlation below -1 or above 1
-    Asymmetric,          // (i, j) and (j, i) further apart than their printed decimals explain
-    NegativeDeviation,   // a standard deviation below 0
-    NegativeVariance,    // a covariance matrix's diagonal value below 0
-    ZeroDeviation,       // allowed: the variable is constant, its correlations are undefined
-    ZeroVariance,        // the same, for a covariance matrix's diagonal
+    NotFinite,             // nan or an infinity in any matrix
+    DiagonalNotOne,        // a correlation matrix's diagonal holds something else than 1
+    OutOfRange,            // a correlation below -1 or above 1
+    Asymmetric,            // (i, j) and (j, i) further apart than their printed decimals explain
+    NegativeDeviation,     // a standard deviation below 0
+    NegativeVariance,      // a covariance matrix's diagonal value below 0
+    ZeroDeviation,         // allowed: the variable is constant, its correlations are undefined
+    ZeroVariance,          // the same, for a covariance matrix's diagonal
+    CovarianceOfAConstant, // a covariance beside a variance of 0: a constant covaries with nothing
+    // A covariance larger than its two variances allow: its correlation would be beyond -1 and 1
+    // (pairwise deletion gives such; nearest repairs them).
+    CovarianceBeyondVariances,
     NotPositiveDefinite, // only semidefinite or indefinite: allowed, but SEM software refuses it
     PairsAveraged, // (i, j) and (j, i) differ within their printed digits: their mean was used
 };
