@@ -103,6 +103,34 @@ unsigned PrintedMarks(std::string_view token) {
     return printed;
 }
 
+// Eight bytes at once, for the commonest short numbers ("0.1234", "-12.5"): the first byte of the
+// text is the word's lowest.
+std::uint64_t WordAt(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The number of decimal digits the word begins with (0 to 8). A byte is a digit when its high
+// nibble is 3 and adding 6 leaves it 3; a carry out of a byte past the first non-digit changes
+// nothing before it.
+unsigned LeadingDigits(std::uint64_t word) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
+    const std::uint64_t notDigit =
+        ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ULL) & kHigh) ^ kThrees);
+    return notDigit == 0 ? 8U : static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
+}
+
+// The value of the first `count` (1 to 8) bytes of the word, all digits: shifted up so that the
+// rest falls out and leading zeros come in, then pairs, fours and eights of digits combined.
+std::uint64_t DigitsValue(std::uint64_t word, unsigned count) {
+    std::uint64_t digits = (word - 0x3030303030303030ULL) << (8 * (8 - count));
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFULL;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFULL;
+    return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFULL;
+}
+
 // A number the fast path read: what ParseNumber and LastPrintedDigit give for the same token.
 struct FastNumber {
     const char* end = nullptr; // where the token ends; nullptr: not read, take the general path
@@ -121,44 +149,76 @@ FastNumber ReadPlainDecimal(const char* p, const char* end) {
     if (negative || *p == '+') {
         ++p;
     }
-    const char* const first = p;
     std::uint64_t mantissa = 0;
-    p = AddDigits(p, end, mantissa);
-    const auto leading = static_cast<std::size_t>(p - first);
-    std::size_t digits = leading;
-    if (p < end && *p == ',') {
-        // Groups as ParseNumber takes them: a first group of 1 to 3 digits not led by 0, then
-        // exactly three digits after each comma.
-        if (leading < 1 || leading > 3 || *first == '0') {
-            return number;
+    std::size_t digits = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    bool read = false;
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        // A number that ends within the next eight bytes, read from them at once.
+        const std::uint64_t word = WordAt(p);
+        const unsigned whole = LeadingDigits(word);
+        if (whole < 7 && p[whole] == '.') {
+            const std::uint64_t after = word >> (8 * (whole + 1));
+            const unsigned fraction = LeadingDigits(after); // the bytes shifted in are no digits
+            if (whole + 1 + fraction < 8 && whole + fraction > 0) {
+                const std::uint64_t wholePart = word & ((std::uint64_t{1} << (8 * whole)) - 1);
+                mantissa = DigitsValue(wholePart | (after << (8 * whole)), whole + fraction);
+                digits = whole + fraction;
+                decimals = fraction;
+                point = true;
+                p += whole + 1 + fraction;
+                read = true;
+            }
+        } else if (whole > 0 && whole < 8 && p[whole] != ',' && p[whole] != '.') {
+            mantissa = DigitsValue(word, whole);
+            digits = whole;
+            p += whole;
+            read = true;
         }
-        while (p < end && *p == ',') {
-            if (end - p < 4 || !IsDigit(p[1]) || !IsDigit(p[2]) || !IsDigit(p[3]) ||
-                (end - p > 4 && IsDigit(p[4]))) {
+    }
+    if (!read) {
+        const char* const first = p;
+        p = AddDigits(p, end, mantissa);
+        const auto leading = static_cast<std::size_t>(p - first);
+        digits = leading;
+        if (p < end && *p == ',') {
+            // Groups as ParseNumber takes them: a first group of 1 to 3 digits not led by 0, then
+            // exactly three digits after each comma.
+            if (leading < 1 || leading > 3 || *first == '0') {
                 return number;
             }
-            mantissa = mantissa * 1000 + static_cast<unsigned>(p[1] - '0') * 100 +
-                       static_cast<unsigned>(p[2] - '0') * 10 + static_cast<unsigned>(p[3] - '0');
-            digits += 3;
-            p += 4;
+            while (p < end && *p == ',') {
+                if (end - p < 4 || !IsDigit(p[1]) || !IsDigit(p[2]) || !IsDigit(p[3]) ||
+                    (end - p > 4 && IsDigit(p[4]))) {
+                    return number;
+                }
+                mantissa = mantissa * 1000 + static_cast<unsigned>(p[1] - '0') * 100 +
+                           static_cast<unsigned>(p[2] - '0') * 10 +
+                           static_cast<unsigned>(p[3] - '0');
+                digits += 3;
+                p += 4;
+            }
+            number.printed |= kPrintedCommaGroups;
         }
-        number.printed |= kPrintedCommaGroups;
-    }
-    std::size_t decimals = 0;
-    if (p < end && *p == '.') {
-        ++p;
-        const char* const fraction = p;
-        p = AddDigits(p, end, mantissa);
-        decimals = static_cast<std::size_t>(p - fraction);
-        digits += decimals;
-        number.printed |= kPrintedPoint;
-        if (digits > decimals && decimals == 3 && p[-1] == '0') {
-            number.printed |= kPrintedPointBeforeThreeDigits;
+        point = p < end && *p == '.';
+        if (point) {
+            ++p;
+            const char* const fraction = p;
+            p = AddDigits(p, end, mantissa);
+            decimals = static_cast<std::size_t>(p - fraction);
+            digits += decimals;
         }
     }
     if (digits == 0 || digits > kMostDigits || !detail::IsExactDecimal(mantissa, decimals) ||
         !EndsToken(p, end)) {
         return number;
+    }
+    if (point) {
+        number.printed |= kPrintedPoint;
+        if (digits > decimals && decimals == 3 && p[-1] == '0') {
+            number.printed |= kPrintedPointBeforeThreeDigits;
+        }
     }
     number.end = p;
     number.value = detail::DecimalValue(mantissa, decimals, negative);
@@ -279,7 +339,13 @@ bool ReadInto(std::string_view text, std::size_t expectedRows, std::size_t expec
             p += 2;
             continue;
         }
-        FastNumber number = ReadPlainDecimal(p, end);
+        // A lone 0 before a space: most of a working text's values (a diagonal matrix's).
+        FastNumber number;
+        if (c == '0' && end - p >= 2 && p[1] == ' ') {
+            number.end = p + 1;
+        } else {
+            number = ReadPlainDecimal(p, end);
+        }
         if (number.end == nullptr) {
             const char* const tokenEnd = TokenEnd(p, end);
             const std::string_view token(p, static_cast<std::size_t>(tokenEnd - p));

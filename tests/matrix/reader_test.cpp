@@ -2,6 +2,8 @@
 #include <zenthra/matrix.h>
 #include <zenthra/reader.h>
 
+#include <charconv>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,6 +154,47 @@ TEST(Reader, ReadsAMegabyteOfDigitsOnOneLine) {
     EXPECT_EQ(read.rows, 1U);
     EXPECT_EQ(read.columns, 1U);
     EXPECT_TRUE(std::isinf(read.values.at(0)));
+}
+
+// Plain decimals of every length from one digit to twenty, with and without a point, sign or
+// leading zeros, each alone and in a row, near the end of the text and far from it: each reads as
+// std::from_chars reads it, with its printed digit and marks.
+TEST(Reader, ReadsEveryPlainDecimalAsFromCharsDoes) {
+    std::mt19937_64 random(20261216);
+    for (int round = 0; round < 20000; ++round) {
+        std::string token = random() % 4 == 0 ? "-" : (random() % 8 == 0 ? "+" : "");
+        const std::size_t whole = random() % 12;
+        const std::size_t fraction = random() % 3 == 0 ? 0 : random() % 12;
+        for (std::size_t i = 0; i < whole; ++i) {
+            token += static_cast<char>('0' + (i == 0 && random() % 2 == 0 ? 0 : random() % 10));
+        }
+        const bool point = fraction > 0 || random() % 3 == 0;
+        if (point) {
+            token += '.';
+        }
+        for (std::size_t i = 0; i < fraction; ++i) {
+            token += static_cast<char>('0' + random() % 10);
+        }
+        if (whole + fraction == 0) {
+            continue;
+        }
+        const std::string body = token[0] == '+' ? token.substr(1) : token;
+        double expected = 0.0;
+        std::from_chars(body.data(), body.data() + body.size(), expected);
+        const std::string after =
+            std::string(random() % 10, ' ') + (random() % 2 == 0 ? "\r\n" : "");
+        for (const std::string& text : {token, token + after, token + " " + token + after}) {
+            const MatrixText read = ReadMatrixText(text, 0, 0, false, true);
+            ASSERT_FALSE(read.values.empty()) << text;
+            EXPECT_EQ(read.values.front(), expected) << text;
+            EXPECT_EQ(std::signbit(read.values.front()), token[0] == '-') << text;
+            EXPECT_EQ(read.lastDigits.front(), -static_cast<int>(fraction)) << text;
+            EXPECT_EQ((read.printed & kPrintedPoint) != 0, point) << text;
+            EXPECT_EQ((read.printed & kPrintedPointBeforeThreeDigits) != 0,
+                      whole > 0 && fraction == 3 && token.back() == '0')
+                << text;
+        }
+    }
 }
 
 TEST(Reader, NeverCrashesOnArbitraryBytes) {
