@@ -3,6 +3,7 @@
 #include "value_pool.h"
 #include "zenthra/reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -15,6 +16,22 @@ namespace {
 
 std::size_t ToIndex(std::int64_t value) {
     return static_cast<std::size_t>(value);
+}
+
+// Whether the n by n values hold 0 (or -0) everywhere off the diagonal.
+bool IsDiagonal(const std::vector<double>& values, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i != j && values[i * n + j] != 0.0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool AllFinite(const std::vector<double>& values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
 } // namespace
@@ -85,6 +102,34 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
                           "more values than expected.");
     }
 
+    // A product with a diagonal matrix on either side, as both conversions make them: each value
+    // scaled once. This is exactly what the general loop below gives when the other factor is all
+    // finite: of each sum it skips every term but one, which it adds to +0.
+    std::vector<double> product = detail::TakeValues(n * m);
+    if (n == inner && IsDiagonal(values_, n) && AllFinite(x.values_)) {
+        product.resize(n * m);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = values_[i * inner + i];
+            const double* b = x.values_.data() + i * m;
+            double* out = product.data() + i * m;
+            for (std::size_t j = 0; j < m; ++j) {
+                out[j] = 0.0 + a * b[j];
+            }
+        }
+        return {rows_, x.columns_, std::move(product)};
+    }
+    if (inner == m && IsDiagonal(x.values_, m) && AllFinite(values_)) {
+        product.resize(n * m);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double* a = values_.data() + i * inner;
+            double* out = product.data() + i * m;
+            for (std::size_t j = 0; j < m; ++j) {
+                out[j] = 0.0 + a[j] * x.values_[j * m + j];
+            }
+        }
+        return {rows_, x.columns_, std::move(product)};
+    }
+
     // Zero terms are skipped where IEEE arithmetic says they add nothing: a * 0 is a signed zero
     // for every finite a, and adding a zero to a sum that started at +0 leaves it unchanged. A zero
     // factor on the left skips its row of x only when that row is all finite (0 * inf is nan). So a
@@ -116,7 +161,6 @@ Matrix Matrix::Operator_Multiply(const Matrix& x) const {
         }
     }
 
-    std::vector<double> product = detail::TakeValues(n * m);
     product.assign(n * m, 0.0); // the sums start at +0
     for (std::size_t i = 0; i < n; ++i) {
         double* out = product.data() + i * m;

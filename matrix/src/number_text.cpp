@@ -85,11 +85,13 @@ void AppendWithMask(std::string& out, std::span<const double> values, NumberMask
     // Every value below 1e11 in magnitude takes at most 20 characters (a sign, 11 digits and 3
     // commas, the point and 4 decimals): written to a buffer and copied 32 bytes at once into
     // room made for all of them; any other is appended on its own.
+    constexpr std::size_t kLongest = 20;
     constexpr std::size_t kCopied = 32;
     const bool grouped = mask == NumberMask::Covariance;
     std::size_t length = out.size();
     const auto makeRoom = [&](std::size_t count) {
-        out.resize(std::max(out.size(), length + count * (kCopied + separator.size())));
+        const std::size_t room = count * (kLongest + separator.size()) + (kCopied - kLongest);
+        out.resize(std::max(out.size(), length + room));
     };
     makeRoom(values.size());
     std::array<char, 2 * kCopied> buffer{};

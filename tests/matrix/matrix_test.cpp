@@ -67,6 +67,70 @@ TEST(Matrix, MultipliesNonFiniteValuesAsIeeeArithmeticDoes) {
     EXPECT_EQ((withInfinity4 * diagonal4).Str().substr(0, 21), "inf   nan   nan   nan");
 }
 
+// Every product, with a diagonal factor on either side or none, is the plain sum over k in order
+// from +0, bit for bit: zeros of either sign, infinities and nan included.
+TEST(Matrix, MultipliesAsThePlainSumInOrderWhateverTheFactorsHold) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const std::array<double, 8> special = {
+        0.0, -0.0, 1.5, -2.25, kInf, -kInf, std::numeric_limits<double>::quiet_NaN(), 1e-300};
+    std::mt19937 random(20261217);
+    const auto text = [](const std::vector<double>& values, std::size_t columns) {
+        std::string out;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            out += DefaultNumberText(values[i]) + ((i + 1) % columns == 0 ? "\n" : " ");
+        }
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t n = 1 + random() % 6;
+        const std::size_t m = 1 + random() % 6;
+        // A diagonal n by n (its diagonal sometimes special), and an n by m or m by n other.
+        std::vector<double> diagonal(n * n, random() % 4 == 0 ? -0.0 : 0.0);
+        std::vector<double> other(n * m);
+        const bool specials = random() % 3 == 0;
+        const auto draw = [&] {
+            return specials && random() % 4 == 0
+                       ? special[random() % special.size()]
+                       : static_cast<double>(static_cast<int>(random() % 21) - 10) / 4.0;
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            diagonal[i * n + i] = draw();
+        }
+        for (double& value : other) {
+            value = draw();
+        }
+        const bool left = random() % 2 == 0;
+        const std::size_t rows = left ? n : m;
+        const std::size_t inner = n;
+        const std::size_t columns = left ? m : n;
+        const Matrix d(static_cast<std::int64_t>(n), static_cast<std::int64_t>(n),
+                       text(diagonal, n));
+        const Matrix o(static_cast<std::int64_t>(left ? n : m),
+                       static_cast<std::int64_t>(left ? m : n), text(other, left ? m : n));
+        const Matrix product = left ? d * o : o * d;
+        const Matrix& a = left ? d : o;
+        const Matrix& b = left ? o : d;
+        for (std::size_t i = 0; i < rows; ++i) {
+            for (std::size_t j = 0; j < columns; ++j) {
+                double sum = 0.0;
+                for (std::size_t k = 0; k < inner; ++k) {
+                    sum += a.Element(static_cast<std::int64_t>(i), static_cast<std::int64_t>(k)) *
+                           b.Element(static_cast<std::int64_t>(k), static_cast<std::int64_t>(j));
+                }
+                const double got =
+                    product.Element(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
+                ASSERT_TRUE(std::isnan(sum) ? std::isnan(got)
+                                            : std::bit_cast<std::uint64_t>(got) ==
+                                                  std::bit_cast<std::uint64_t>(sum))
+                    << (left ? "D * A" : "A * D") << " at " << i << ", " << j << ": " << got
+                    << " instead of " << sum << "\n"
+                    << text(diagonal, n) << "with\n"
+                    << text(other, left ? m : n);
+            }
+        }
+    }
+}
+
 TEST(Matrix, ReadExpectedKeepsTheShapeOfAHugeTextButOnlyTheExpectedValues) {
     std::string text;
     for (int i = 0; i < 100000; ++i) {
