@@ -160,10 +160,13 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
     const std::span<const double> values = read.matrix.matrix.values;
     const std::vector<std::string>& labels = read.matrix.labels;
     const PrintedDigits digits = read.matrix.matrix.lastDigits;
-    std::vector<Finding> findings = correlation ? CheckCorrelation(values, n, labels, digits)
-                                                : CheckCovariance(values, n, labels, digits);
+    std::vector<Finding> findings =
+        correlation ? CheckCorrelation(values, n, labels, digits, read.matrix.mark)
+                    : CheckCovariance(values, n, labels, digits, read.matrix.mark);
     if (read.deviations) {
-        std::vector<Finding> more = CheckDeviations(read.deviations->matrix.values, labels);
+        std::vector<Finding> more =
+            CheckDeviations(read.deviations->matrix.values, labels,
+                            read.deviations->matrix.lastDigits, read.deviations->mark);
         findings.insert(findings.end(), more.begin(), more.end());
     }
     std::vector<std::string> lines;
@@ -178,8 +181,8 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
         symmetry = "not judged: the matrix holds nan or inf";
     } else if (IsExactlySymmetric(values, n)) {
         symmetry = "yes";
-    } else if (const std::optional<Finding> averaged =
-                   AveragedPairs(values, n, TextOf(command.matrix), labels, digits)) {
+    } else if (const std::optional<Finding> averaged = AveragedPairs(
+                   values, n, TextOf(command.matrix), labels, digits, read.matrix.mark)) {
         symmetry =
             "yes, within the digits printed (" +
             (averaged->pairs == 1 ? std::string("1 pair differs, by ")
@@ -305,8 +308,9 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
     const std::span<const double> values = read.matrix.matrix.values;
     const std::vector<std::string>& labels = read.matrix.labels;
     const PrintedDigits digits = read.matrix.matrix.lastDigits;
-    const std::vector<Finding> findings = correlation ? CheckCorrelation(values, n, labels, digits)
-                                                      : CheckCovariance(values, n, labels, digits);
+    const std::vector<Finding> findings =
+        correlation ? CheckCorrelation(values, n, labels, digits, read.matrix.mark)
+                    : CheckCovariance(values, n, labels, digits, read.matrix.mark);
     // Refused whatever --force says: nothing to compute with.
     const auto impossible = [correlation](const Finding& finding) {
         return finding.fault == Fault::NotFinite ||
@@ -394,7 +398,7 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
                                 "); please report this with the input.");
     }
     if (const std::optional<Finding> averaged =
-            AveragedPairs(values, n, TextOf(command.matrix), labels, digits)) {
+            AveragedPairs(values, n, TextOf(command.matrix), labels, digits, read.matrix.mark)) {
         WriteLine(err, std::string(kProgram) + ": note: " + Shown(command.matrix) + ": " +
                            averaged->text);
     }

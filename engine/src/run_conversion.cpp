@@ -85,7 +85,10 @@ ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text
 // One of the request's texts as read: notes the printed forms it met and the labels it carried in
 // `outcome`, and keeps the digits its values were printed with in `digits` when asked.
 Matrix Kept(InputMatrix read, ConversionOutcome& outcome,
-            std::vector<std::int16_t>* digits = nullptr) {
+            std::vector<std::int16_t>* digits = nullptr, DecimalMark* mark = nullptr) {
+    if (mark != nullptr) {
+        *mark = read.mark;
+    }
     if (read.reading) {
         outcome.readings.push_back(std::move(*read.reading));
     }
@@ -100,8 +103,9 @@ Matrix Kept(InputMatrix read, ConversionOutcome& outcome,
 
 // Reads one of the request's texts: see Kept.
 Matrix ReadInput(const ConversionRequest& request, InputText input, std::int64_t n,
-                 ConversionOutcome& outcome, std::vector<std::int16_t>* digits = nullptr) {
-    return Kept(ReadRequestInput(request, input, n), outcome, digits);
+                 ConversionOutcome& outcome, std::vector<std::int16_t>* digits = nullptr,
+                 DecimalMark* mark = nullptr) {
+    return Kept(ReadRequestInput(request, input, n), outcome, digits, mark);
 }
 
 bool HasShape(const MatrixText& matrix, std::int64_t rows, std::int64_t columns) {
@@ -130,10 +134,11 @@ bool HasShape(const Matrix& matrix, std::int64_t rows, std::int64_t columns) {
 // noted in `findings`. Nothing otherwise: the matrix read is converted.
 std::optional<Matrix> Averaged(const Matrix& read, std::int64_t n, InputText input,
                                const std::vector<std::string>& labels,
-                               const std::vector<std::int16_t>& digits,
+                               const std::vector<std::int16_t>& digits, DecimalMark mark,
                                std::vector<Finding>& findings) {
     const auto size = static_cast<std::size_t>(n);
-    std::optional<Finding> averaged = AveragedPairs(read.Values(), size, input, labels, digits);
+    std::optional<Finding> averaged =
+        AveragedPairs(read.Values(), size, input, labels, digits, mark);
     if (!averaged) {
         return std::nullopt;
     }
@@ -160,18 +165,21 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     }
     InputMatrix deviationsRead = ReadBeside(request, InputText::StandardDeviations, n,
                                             correlationRead, InputText::Correlation);
-    const Matrix correlation = Kept(std::move(correlationRead), read, &digits);
-    const Matrix deviations = Kept(std::move(deviationsRead), read);
+    DecimalMark mark = DecimalMark::Point;
+    const Matrix correlation = Kept(std::move(correlationRead), read, &digits, &mark);
+    std::vector<std::int16_t> deviationDigits;
+    const Matrix deviations = Kept(std::move(deviationsRead), read, &deviationDigits);
     if (!HasShape(deviations, n, 1)) {
         return Refuse(messages::kStandardDeviationShape, FocusBox::None);
     }
     const auto size = static_cast<std::size_t>(n);
     std::vector<Finding> findings =
-        ConversionFindings(CheckCorrelation(correlation.Values(), size, read.labels, digits));
-    std::vector<Finding> more = CheckDeviations(deviations.Values().first(size), read.labels);
+        ConversionFindings(CheckCorrelation(correlation.Values(), size, read.labels, digits, mark));
+    std::vector<Finding> more =
+        CheckDeviations(deviations.Values().first(size), read.labels, deviationDigits, mark);
     std::move(more.begin(), more.end(), std::back_inserter(findings));
     const std::optional<Matrix> means =
-        Averaged(correlation, n, InputText::Correlation, read.labels, digits, findings);
+        Averaged(correlation, n, InputText::Correlation, read.labels, digits, mark, findings);
     std::vector<double> exact;
     ConversionOutcome outcome =
         Result(std::move(read), ResultBox::covFld,
@@ -192,14 +200,15 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
     }
     ConversionOutcome read;
     std::vector<std::int16_t> digits;
-    const Matrix covariance = ReadInput(request, InputText::Covariance, n, read, &digits);
+    DecimalMark mark = DecimalMark::Point;
+    const Matrix covariance = ReadInput(request, InputText::Covariance, n, read, &digits, &mark);
     if (!HasShape(covariance, n, n)) {
         return Refuse(messages::kCovarianceShape, FocusBox::None);
     }
-    std::vector<Finding> findings = ConversionFindings(
-        CheckCovariance(covariance.Values(), static_cast<std::size_t>(n), read.labels, digits));
+    std::vector<Finding> findings = ConversionFindings(CheckCovariance(
+        covariance.Values(), static_cast<std::size_t>(n), read.labels, digits, mark));
     const std::optional<Matrix> means =
-        Averaged(covariance, n, InputText::Covariance, read.labels, digits, findings);
+        Averaged(covariance, n, InputText::Covariance, read.labels, digits, mark, findings);
     std::vector<double> exact;
     const Matrix& converted = means ? *means : covariance;
     ConversionOutcome outcome =
@@ -240,6 +249,7 @@ InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, 
     InputMatrix read;
     read.shownMark = reading.shownMark;
     read.shownBy = reading.shownBy;
+    read.mark = reading.mark;
     if (reading.forms != 0 || !reading.markNote.empty()) {
         read.reading = InputReading{input, reading.forms, std::move(reading.setAside),
                                     std::move(reading.markNote)};

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace zenthra {
 
@@ -44,6 +45,44 @@ Finding Found(Fault fault, InputText input, std::size_t row, std::size_t column,
     return finding;
 }
 
+// A value as the input wrote it, for a sentence that quotes it: with the decimals it was printed
+// with ("2.00", not "2") and in its decimal mark ("1,51", not "1.51").
+class Writer {
+public:
+    Writer(PrintedDigits digits, std::size_t count, DecimalMark mark)
+        : digits_(digits.size() == count ? digits : PrintedDigits()), mark_(mark) {}
+
+    [[nodiscard]] std::string operator()(double value, std::size_t index) const {
+        std::string text = ShownValue(value);
+        const std::int16_t digit = index < digits_.size() ? digits_[index] : kExactValue;
+        if (digit < 0 && digit > -20 && std::isfinite(value)) {
+            char buffer[400];
+            const auto end = std::to_chars(std::begin(buffer), std::end(buffer), value,
+                                           std::chars_format::fixed, -digit);
+            if (end.ec == std::errc()) {
+                text.assign(buffer, end.ptr);
+            }
+        }
+        return InMark(std::move(text));
+    }
+
+    // A quantity the sentence works out (a difference, a bound), to three digits, in the mark.
+    [[nodiscard]] std::string Approximately(double value) const {
+        return InMark(ShownApproximately(value));
+    }
+
+private:
+    [[nodiscard]] std::string InMark(std::string text) const {
+        if (mark_ == DecimalMark::Comma) {
+            std::replace(text.begin(), text.end(), '.', ',');
+        }
+        return text;
+    }
+
+    PrintedDigits digits_;
+    DecimalMark mark_;
+};
+
 // The decimals a value shows in its shortest exact form: 0.45 two, 1.5e-05 six, 1200 none.
 int Decimals(double value) {
     // Quick for what tables hold: the fewest decimals k whose decimal reads back as the value.
@@ -79,12 +118,12 @@ double LargestOffDiagonal(std::span<const double> values, std::size_t n) {
 }
 
 void CheckFinite(std::span<const double> values, std::size_t n, InputText input,
-                 const std::vector<std::string>& labels, std::vector<Finding>& findings) {
+                 const std::vector<std::string>& labels, const Writer& write,
+                 std::vector<Finding>& findings) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!std::isfinite(values[i])) {
             findings.push_back(Found(Fault::NotFinite, input, i / n, i % n, values[i],
-                                     Cell(labels, i / n, i % n) + " holds " +
-                                         ShownValue(values[i]) +
+                                     Cell(labels, i / n, i % n) + " holds " + write(values[i], i) +
                                          ", but a matrix needs a finite number in every cell."));
             return;
         }
@@ -151,7 +190,7 @@ void ForEachDifferingPair(std::span<const double> values, std::size_t n, const P
 // The first pair, row by row, further apart than its printing explains.
 void CheckSymmetric(std::span<const double> values, std::size_t n, InputText input,
                     const std::vector<std::string>& labels, PrintedDigits digits,
-                    std::vector<Finding>& findings) {
+                    const Writer& write, std::vector<Finding>& findings) {
     PairJudge judge(values, n, digits);
     ForEachDifferingPair(values, n, [&](std::size_t row, std::size_t column) {
         if (judge.Within(row, column)) {
@@ -159,13 +198,13 @@ void CheckSymmetric(std::span<const double> values, std::size_t n, InputText inp
         }
         const double value = At(values, n, row, column);
         const double mirror = At(values, n, column, row);
-        Finding finding =
-            Found(Fault::Asymmetric, input, row, column, value,
-                  Cell(labels, row, column) + " holds " + ShownValue(value) + ", but " +
-                      Cell(labels, column, row) + " holds " + ShownValue(mirror) +
-                      ": the matrix is not symmetric (they differ by " +
-                      ShownApproximately(std::abs(value - mirror)) +
-                      ", more than the decimals they are printed with can explain).");
+        Finding finding = Found(
+            Fault::Asymmetric, input, row, column, value,
+            Cell(labels, row, column) + " holds " + write(value, row * n + column) + ", but " +
+                Cell(labels, column, row) + " holds " + write(mirror, column * n + row) +
+                ": the matrix is not symmetric (they differ by " +
+                write.Approximately(std::abs(value - mirror)) +
+                ", more than the decimals they are printed with can explain).");
         finding.mirror = mirror;
         findings.push_back(std::move(finding));
         return false;
@@ -199,7 +238,7 @@ void CheckDefinite(std::span<const double> values, std::size_t n, InputText inpu
 // allows no covariance at all.
 void CheckCovariancesWithinVariances(std::span<const double> values, std::size_t n,
                                      const std::vector<std::string>& labels, PrintedDigits digits,
-                                     std::vector<Finding>& findings) {
+                                     const Writer& write, std::vector<Finding>& findings) {
     const bool printed = digits.size() == values.size();
     const auto half = [&](std::size_t row, std::size_t column) {
         return printed ? HalfUnit(digits[row * n + column]) : 0.0;
@@ -223,15 +262,16 @@ void CheckCovariancesWithinVariances(std::span<const double> values, std::size_t
             findings.push_back(Found(
                 constant ? Fault::CovarianceOfAConstant : Fault::CovarianceBeyondVariances,
                 InputText::Covariance, row, column, covariance,
-                constant ? Cell(labels, row, column) + " holds " + ShownValue(covariance) +
-                               ", but variable " + std::to_string(zero + 1) + Named(labels, zero) +
-                               " has no variance (" + Cell(labels, zero, zero) +
-                               " holds 0): a constant covaries with nothing."
-                         : Cell(labels, row, column) + " holds " + ShownValue(covariance) +
-                               ", more than the variances " + ShownValue(first) + " and " +
-                               ShownValue(second) + " allow (at most " + ShownApproximately(most) +
-                               "): its correlation would be " +
-                               ShownApproximately(covariance / std::sqrt(first * second)) + "."));
+                constant
+                    ? Cell(labels, row, column) + " holds " + write(covariance, row * n + column) +
+                          ", but variable " + std::to_string(zero + 1) + Named(labels, zero) +
+                          " has no variance (" + Cell(labels, zero, zero) +
+                          " holds 0): a constant covaries with nothing."
+                    : Cell(labels, row, column) + " holds " + write(covariance, row * n + column) +
+                          ", more than the variances " + write(first, row * n + row) + " and " +
+                          write(second, column * n + column) + " allow (at most " +
+                          write.Approximately(most) + "): its correlation would be " +
+                          write.Approximately(covariance / std::sqrt(first * second)) + "."));
             return;
         }
     }
@@ -310,16 +350,17 @@ double SymmetryTolerance(std::span<const double> values, std::size_t n) {
 }
 
 std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_t n,
-                                      const std::vector<std::string>& labels,
-                                      PrintedDigits digits) {
+                                      const std::vector<std::string>& labels, PrintedDigits digits,
+                                      DecimalMark mark) {
+    const Writer write(digits, values.size(), mark);
     constexpr InputText input = InputText::Correlation;
     std::vector<Finding> findings;
-    CheckFinite(values, n, input, labels, findings);
+    CheckFinite(values, n, input, labels, write, findings);
     for (std::size_t i = 0; i < n; ++i) {
         const double value = At(values, n, i, i);
         if (std::isfinite(value) && std::abs(value - 1.0) > kSingleNoise) {
             findings.push_back(Found(Fault::DiagonalNotOne, input, i, i, value,
-                                     Cell(labels, i, i) + " holds " + ShownValue(value) +
+                                     Cell(labels, i, i) + " holds " + write(value, i * n + i) +
                                          ", but a correlation matrix has 1 on its diagonal."));
             break;
         }
@@ -327,13 +368,12 @@ std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i / n != i % n && std::isfinite(values[i]) && std::abs(values[i]) > 1.0 + kNoise) {
             findings.push_back(Found(Fault::OutOfRange, input, i / n, i % n, values[i],
-                                     Cell(labels, i / n, i % n) + " holds " +
-                                         ShownValue(values[i]) +
+                                     Cell(labels, i / n, i % n) + " holds " + write(values[i], i) +
                                          ", but a correlation lies between -1 and 1."));
             break;
         }
     }
-    CheckSymmetric(values, n, input, labels, digits, findings);
+    CheckSymmetric(values, n, input, labels, digits, write, findings);
     if (!AnyRefuses(findings)) {
         CheckDefinite(values, n, input, findings);
     }
@@ -341,21 +381,23 @@ std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_
 }
 
 std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t n,
-                                     const std::vector<std::string>& labels, PrintedDigits digits) {
+                                     const std::vector<std::string>& labels, PrintedDigits digits,
+                                     DecimalMark mark) {
+    const Writer write(digits, values.size(), mark);
     constexpr InputText input = InputText::Covariance;
     std::vector<Finding> findings;
-    CheckFinite(values, n, input, labels, findings);
-    CheckSymmetric(values, n, input, labels, digits, findings);
+    CheckFinite(values, n, input, labels, write, findings);
+    CheckSymmetric(values, n, input, labels, digits, write, findings);
     for (std::size_t i = 0; i < n; ++i) {
         const double value = At(values, n, i, i);
         if (value < 0.0) {
             findings.push_back(Found(Fault::NegativeVariance, input, i, i, value,
-                                     Cell(labels, i, i) + " holds " + ShownValue(value) +
+                                     Cell(labels, i, i) + " holds " + write(value, i * n + i) +
                                          ", but a variance cannot be negative."));
             break;
         }
     }
-    CheckCovariancesWithinVariances(values, n, labels, digits, findings);
+    CheckCovariancesWithinVariances(values, n, labels, digits, write, findings);
     for (std::size_t i = 0; i < n; ++i) {
         if (At(values, n, i, i) == 0.0) {
             findings.push_back(Found(Fault::ZeroVariance, input, i, i, 0.0,
@@ -372,7 +414,9 @@ std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t
 }
 
 std::optional<Finding> AveragedPairs(std::span<const double> values, std::size_t n, InputText input,
-                                     const std::vector<std::string>& labels, PrintedDigits digits) {
+                                     const std::vector<std::string>& labels, PrintedDigits digits,
+                                     DecimalMark mark) {
+    const Writer write(digits, values.size(), mark);
     if (!std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); })) {
         return std::nullopt;
     }
@@ -399,13 +443,15 @@ std::optional<Finding> AveragedPairs(std::span<const double> values, std::size_t
     }
     const bool one = note->pairs == 1;
     note->text =
-        Cell(labels, note->row, note->column) + " holds " + ShownValue(note->value) + " and " +
-        Cell(labels, note->column, note->row) + " holds " + ShownValue(note->mirror) +
+        Cell(labels, note->row, note->column) + " holds " +
+        write(note->value, note->row * n + note->column) + " and " +
+        Cell(labels, note->column, note->row) + " holds " +
+        write(note->mirror, note->column * n + note->row) +
         ", the same value within the digits they are printed "
         "with: " +
         (one ? "the pair was"
              : "each of the " + std::to_string(note->pairs) + " such pairs (differing by up to " +
-                   ShownApproximately(note->difference) + ") was") +
+                   write.Approximately(note->difference) + ") was") +
         " taken as its mean, so that the result is symmetric.";
     return note;
 }
@@ -445,7 +491,9 @@ std::vector<double> CorrelationsOf(std::span<const double> values, std::size_t n
 }
 
 std::vector<Finding> CheckDeviations(std::span<const double> values,
-                                     const std::vector<std::string>& labels) {
+                                     const std::vector<std::string>& labels, PrintedDigits digits,
+                                     DecimalMark mark) {
+    const Writer write(digits, values.size(), mark);
     constexpr InputText input = InputText::StandardDeviations;
     std::vector<Finding> findings;
     auto deviation = [&labels](std::size_t i) {
@@ -458,13 +506,13 @@ std::vector<Finding> CheckDeviations(std::span<const double> values,
     if (const auto i = first([](double v) { return !std::isfinite(v); }); i < size) {
         const auto at = static_cast<std::size_t>(i);
         findings.push_back(Found(Fault::NotFinite, input, at, 0, values[at],
-                                 deviation(at) + " is " + ShownValue(values[at]) +
+                                 deviation(at) + " is " + write(values[at], at) +
                                      ", but a standard deviation is a finite number."));
     }
     if (const auto i = first([](double v) { return v < 0.0; }); i < size) {
         const auto at = static_cast<std::size_t>(i);
         findings.push_back(Found(Fault::NegativeDeviation, input, at, 0, values[at],
-                                 deviation(at) + " is " + ShownValue(values[at]) +
+                                 deviation(at) + " is " + write(values[at], at) +
                                      ", but a standard deviation cannot be negative."));
     }
     if (const auto i = first([](double v) { return v == 0.0; }); i < size) {

@@ -140,6 +140,7 @@ void ReadGrid(const Grid& grid, Cutting cutting, std::size_t n, TableKind kind,
         reading.markNote = mark.note;
         reading.shownMark = mark.shown;
         reading.shownBy = mark.shownBy;
+        reading.mark = mark.mark;
         attempt.expectedShape =
             reading.matrix.rows == n && reading.matrix.columns == ColumnsOf(n, kind);
         attempt.reading = std::move(reading);

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"corr2cov", "--corr", Fixture("r-corr-p-upper-de.csv"), "--sd",
                  Fixture("r-sd-de.txt")},
                 "row 1 (Anxiety), column 2 (Stress) holds 0, but row 2 (Stress), column 1 "
-                "(Anxiety) holds 0.343"},
+                "(Anxiety) holds 0,343: the matrix is not symmetric (they differ by 0,343"},
         Refusal{"covariances below, correlations above",
                 {"cov2corr", "--cov", Fixture("r-cov-corr-mixed.txt")},
                 "row 1 (Anxiety), column 2 (Stress) holds 0.343, but row 2 (Stress), column 1 "

@@ -359,7 +359,7 @@ TEST(PrintedSymmetry, AveragedPairsSaysWhichPairHowManyAndByHowMuch) {
     EXPECT_EQ(note->row, 0u);
     EXPECT_EQ(note->column, 1u);
     EXPECT_EQ(note->text,
-              "row 1 (A), column 2 (B) holds 0.31 and row 2 (B), column 1 (A) holds 0.3, the same "
+              "row 1 (A), column 2 (B) holds 0.31 and row 2 (B), column 1 (A) holds 0.30, the same "
               "value within the digits they are printed with: each of the 2 such pairs (differing "
               "by up to 0.01) was taken as its mean, so that the result is symmetric.");
     const MatrixText exact = Printed("1 .3\n.3 1");

@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(catcher.texts, QStringList());
         QCOMPARE(w->covFld->toPlainText(),
                  QStringLiteral("8.0    1.8    4.0\n1.8   27.0    4.8\n4.0    4.8   64.0\n\n"
-                                "Note: row 1, column 1 holds 2, but a correlation matrix has 1 "
+                                "Note: row 1, column 1 holds 2.00, but a correlation matrix has 1 "
                                 "on its diagonal.\n"));
 
         // Correlations no data can give: the note gives the smallest eigenvalue.

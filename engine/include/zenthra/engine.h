@@ -67,6 +67,7 @@ struct InputMatrix {
     // shows it: see TableReading::shownMark.
     std::optional<DecimalMark> shownMark;
     std::string shownBy;
+    DecimalMark mark = DecimalMark::Point; // the mark it was read with
 };
 // `beside`: another text of the same call, whose mark decides this text's numbers that read
 // either way (see TableOptions::callMark).

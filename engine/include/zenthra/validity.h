@@ -1,6 +1,7 @@
 #pragma once
 
 #include <zenthra/input_text.h>
+#include <zenthra/table.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -95,12 +96,15 @@ struct Finding {
 // 2.5e9 beside one of 0.0025 is no sign of a singular matrix). A diagonal within a few units in the
 // last place of single precision of 1 (1.0000001, 0.99999988) is 1. PairsAveraged is never among
 // the checks' findings (see AveragedPairs).
+// The sentences quote values as the input wrote them: with their printed digits and `mark`.
 [[nodiscard]] std::vector<Finding> CheckCorrelation(std::span<const double> values, std::size_t n,
                                                     const std::vector<std::string>& labels = {},
-                                                    PrintedDigits digits = {});
+                                                    PrintedDigits digits = {},
+                                                    DecimalMark mark = DecimalMark::Point);
 [[nodiscard]] std::vector<Finding> CheckCovariance(std::span<const double> values, std::size_t n,
                                                    const std::vector<std::string>& labels = {},
-                                                   PrintedDigits digits = {});
+                                                   PrintedDigits digits = {},
+                                                   DecimalMark mark = DecimalMark::Point);
 
 // Of a finite matrix symmetric within its printing but not exactly: the note that each pair that
 // differs is taken as its mean, with the first such pair (row by row), how many there are and the
@@ -108,7 +112,8 @@ struct Finding {
 [[nodiscard]] std::optional<Finding> AveragedPairs(std::span<const double> values, std::size_t n,
                                                    InputText input,
                                                    const std::vector<std::string>& labels = {},
-                                                   PrintedDigits digits = {});
+                                                   PrintedDigits digits = {},
+                                                   DecimalMark mark = DecimalMark::Point);
 
 // The matrix with each pair (i, j), (j, i) replaced by its mean; the diagonal as it was.
 [[nodiscard]] std::vector<double> SymmetricMeans(std::span<const double> values, std::size_t n);
@@ -118,7 +123,9 @@ struct Finding {
 // which keeps the signs of the eigenvalues (the scaling is a congruence).
 [[nodiscard]] std::vector<double> CorrelationsOf(std::span<const double> values, std::size_t n);
 [[nodiscard]] std::vector<Finding> CheckDeviations(std::span<const double> values,
-                                                   const std::vector<std::string>& labels = {});
+                                                   const std::vector<std::string>& labels = {},
+                                                   PrintedDigits digits = {},
+                                                   DecimalMark mark = DecimalMark::Point);
 
 // The extreme eigenvalues of a finite matrix's symmetric part, (A + A') / 2: the matrix itself
 // when it is symmetric, and the matrix meant when it is so within its printing. With

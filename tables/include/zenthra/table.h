@@ -75,6 +75,7 @@ struct TableReading {
     // when every number reads the same with either mark or the text only reads either way.
     std::optional<DecimalMark> shownMark;
     std::string shownBy;
+    DecimalMark mark = DecimalMark::Point; // the mark the text was read with
 };
 
 // Reads a table as people have it: typed, printed in a paper, exported by a statistics program
