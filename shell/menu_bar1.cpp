@@ -106,6 +106,9 @@ void MenuBar1::Untitled1() {
     AddItem("EditMenu", "EditClear", Kind::Plain, "&Delete", "");
     AddItem("EditMenu", "UntitledMenu0", Kind::Separator, "-", "");
     AddItem("EditMenu", "EditSelectAll", Kind::Plain, "Select &All", "Ctrl+A");
+    // The repair where the person is, for a matrix that a conversion notes as invalid.
+    AddItem("EditMenu", "UntitledMenu2", Kind::Separator, "-", "");
+    AddItem("EditMenu", "EditNearest", Kind::Plain, "&Nearest valid matrix", "Ctrl+Shift+N");
 }
 
 void MenuBar1::Untitled2() {

@@ -43,6 +43,10 @@ public:
     [[nodiscard]] QAction* EditSelectAll() const {
         return MenuItem(QStringLiteral("EditSelectAll"));
     }
+    [[nodiscard]] QAction* UntitledMenu2() const {
+        return MenuItem(QStringLiteral("UntitledMenu2"));
+    }
+    [[nodiscard]] QAction* EditNearest() const { return MenuItem(QStringLiteral("EditNearest")); }
     [[nodiscard]] QAction* InfoMenu() const { return MenuItem(QStringLiteral("InfoMenu")); }
     [[nodiscard]] QAction* ControlItem() const { return MenuItem(QStringLiteral("ControlItem")); }
     [[nodiscard]] QAction* InfoItem() const { return MenuItem(QStringLiteral("InfoItem")); }

@@ -408,7 +408,10 @@ private slots:
         QCOMPARE(catcher.texts, QStringList());
         QVERIFY2(w->covFld->toPlainText().endsWith(
                      QStringLiteral("\n\nNote: not positive definite (smallest eigenvalue "
-                                    "-0.224); structural equation software will refuse it.\n")),
+                                    "-0.224); structural equation software will refuse it.\n"
+                                    "Note: Edit, Nearest valid matrix (Ctrl+Shift+N) puts the "
+                                    "nearest valid matrix in its place, first looking within the "
+                                    "rounding of its printed values.\n")),
                  qPrintable(w->covFld->toPlainText()));
 
         // The result with its note reads back as the matrix alone.

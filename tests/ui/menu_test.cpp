@@ -108,13 +108,22 @@ private slots:
 
     void treeHoldsEveryMenuAndItemInOrder() {
         const QStringList expected = {
-            "FileMenu|menu|&File|",           "FileQuit|quit|E&xit|",
-            "AboutItem|about|About Zenthra|", "EditMenu|menu|&Edit|",
-            "EditUndo|plain|&Undo|Ctrl+Z",    "UntitledMenu1|separator||",
-            "EditCut|plain|Cu&t|Ctrl+X",      "EditCopy|plain|&Copy|Ctrl+C",
-            "EditPaste|plain|&Paste|Ctrl+V",  "EditClear|plain|&Delete|",
-            "UntitledMenu0|separator||",      "EditSelectAll|plain|Select &All|Ctrl+A",
-            "InfoMenu|menu|&Window|",         "ControlItem|plain|Control|",
+            "FileMenu|menu|&File|",
+            "FileQuit|quit|E&xit|",
+            "AboutItem|about|About Zenthra|",
+            "EditMenu|menu|&Edit|",
+            "EditUndo|plain|&Undo|Ctrl+Z",
+            "UntitledMenu1|separator||",
+            "EditCut|plain|Cu&t|Ctrl+X",
+            "EditCopy|plain|&Copy|Ctrl+C",
+            "EditPaste|plain|&Paste|Ctrl+V",
+            "EditClear|plain|&Delete|",
+            "UntitledMenu0|separator||",
+            "EditSelectAll|plain|Select &All|Ctrl+A",
+            "UntitledMenu2|separator||",
+            "EditNearest|plain|&Nearest valid matrix|Ctrl+Shift+N",
+            "InfoMenu|menu|&Window|",
+            "ControlItem|plain|Control|",
             "InfoItem|plain|Info|",
         };
         QCOMPARE(Tree(MenuBar1::instance()->menus()), expected);

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <zenthra/engine.h>
+#include <zenthra/repair.h>
 
 QPointer<ControlWnd> ControlWnd::instance_;
 
@@ -64,6 +65,7 @@ ControlWnd::ControlWnd() : MenuWindow(this) {
     AddMenuHandler(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
     AddMenuHandler(QStringLiteral("InfoItem"), [this] { return InfoItem_Action(); });
     AddMenuHandler(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
+    AddMenuHandler(QStringLiteral("EditNearest"), [this] { return EditNearest_Action(); });
     setWindowTitle(QStringLiteral("Zenthra"));
     SetDocumentWindow(this); // no maximise: the layout is fixed
 
@@ -230,8 +232,9 @@ void ControlWnd::SetFocusOrder() {
 namespace {
 
 // The result with a line under it for each note on how an input was read and for each thing
-// wrong with its numbers, as the warning about very large values stands there.
-std::string WithNotes(const zenthra::ConversionOutcome& outcome) {
+// wrong with its numbers, as the warning about very large values stands there; where the matrix
+// is not positive definite, a line on the repair the Edit menu offers; then `extraNote`.
+std::string WithNotes(const zenthra::ConversionOutcome& outcome, const std::string& extraNote) {
     std::string text = outcome.resultText;
     auto addNote = [&text](const std::string& note) {
         if (!text.ends_with("\r\n")) {
@@ -244,15 +247,27 @@ std::string WithNotes(const zenthra::ConversionOutcome& outcome) {
             addNote(reading.markNote);
         }
     }
+    bool repairable = false;
     for (const zenthra::Finding& finding : outcome.findings) {
         addNote(finding.text);
+        repairable = repairable || finding.fault == zenthra::Fault::NotPositiveDefinite;
+    }
+    if (repairable && extraNote.empty()) {
+        addNote("Edit, Nearest valid matrix (Ctrl+Shift+N) puts the nearest valid matrix in its "
+                "place, first looking within the rounding of its printed values.");
+    }
+    if (!extraNote.empty()) {
+        addNote(extraNote);
     }
     return text;
 }
 
+// About as many characters as the note on a repair may take: a few lines of the result box.
+constexpr std::size_t kRepairNoteCharacters = 240;
+
 } // namespace
 
-void ControlWnd::CalcBtn_Action() {
+zenthra::ConversionRequest ControlWnd::Request() const {
     zenthra::ConversionRequest request;
     request.which = Module1::which;
     request.dimText = dimFld->text().toStdString();
@@ -264,24 +279,35 @@ void ControlWnd::CalcBtn_Action() {
     request.decimalMark = QLocale().decimalPoint() == QStringLiteral(",")
                               ? zenthra::DecimalMark::Comma
                               : zenthra::DecimalMark::Point;
+    return request;
+}
 
+void ControlWnd::ShowUnreadable(const zenthra::UnreadableInput& error) {
+    // No box has changed. Say which box holds the text that could not be read, and go there.
+    Zenthra::ShowMessage(this, QString::fromStdString(error.Described()));
+    switch (error.input()) {
+    case zenthra::InputText::Correlation:
+        corrFld->setFocus();
+        break;
+    case zenthra::InputText::Covariance:
+        covFld->setFocus();
+        break;
+    case zenthra::InputText::StandardDeviations:
+        sdFld->setFocus();
+        break;
+    }
+}
+
+void ControlWnd::CalcBtn_Action() {
+    Calculate({});
+}
+
+void ControlWnd::Calculate(const std::string& extraNote) {
     zenthra::ConversionOutcome outcome;
     try {
-        outcome = zenthra::RunConversion(request);
+        outcome = zenthra::RunConversion(Request());
     } catch (const zenthra::UnreadableInput& error) {
-        // No box has changed. Say which box holds the text that could not be read, and go there.
-        Zenthra::ShowMessage(this, QString::fromStdString(error.Described()));
-        switch (error.input()) {
-        case zenthra::InputText::Correlation:
-            corrFld->setFocus();
-            break;
-        case zenthra::InputText::Covariance:
-            covFld->setFocus();
-            break;
-        case zenthra::InputText::StandardDeviations:
-            sdFld->setFocus();
-            break;
-        }
+        ShowUnreadable(error);
         return;
     }
 
@@ -303,7 +329,29 @@ void ControlWnd::CalcBtn_Action() {
         return;
     }
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
-    box->ReplaceText(FromCrLfText(WithNotes(outcome))); // what was typed there stays in Undo
+    // What was typed there stays in Undo.
+    box->ReplaceText(FromCrLfText(WithNotes(outcome, extraNote)));
+}
+
+bool ControlWnd::EditNearest_Action() {
+    zenthra::InputRepair repair;
+    try {
+        repair = zenthra::RepairInput(Request());
+    } catch (const zenthra::UnreadableInput& error) {
+        ShowUnreadable(error);
+        return true;
+    }
+    if (!repair.message.empty()) {
+        Zenthra::ShowMessage(this, QString::fromStdString(repair.message));
+        return true;
+    }
+    DataBox* box = repair.input == zenthra::InputText::Correlation ? corrFld : covFld;
+    if (!repair.unchanged) {
+        box->ReplaceText(FromCrLfText(repair.text)); // one step: Undo brings the table back
+    }
+    Calculate(zenthra::RepairNote(repair, kRepairNoteCharacters));
+    box->setFocus(); // where Undo takes the repair back
+    return true;
 }
 
 void ControlWnd::ClearCommon() {

@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <zenthra/engine.h>
+
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +63,10 @@ public:
     bool FileQuit_Action();  // File, Exit: ends the program with exit code 0
     bool InfoItem_Action();  // Window, Info: the help window, in front
     bool AboutItem_Action(); // File, About Zenthra: the About window, in front
+    // Edit, Nearest valid matrix: the box the direction converts from replaced by the nearest
+    // valid matrix (first within the rounding of its printed values), as one step of its undo
+    // history, then converted, with a note under the result on what changed.
+    bool EditNearest_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +81,12 @@ private:
     // The steps every Clear button ends with: dimension and deviations emptied, focus to the
     // dimension, no direction.
     void ClearCommon();
+    // What Calculate is given: the direction and the boxes' texts.
+    [[nodiscard]] zenthra::ConversionRequest Request() const;
+    // Calculate, with `extraNote` (if any) as the last note under the result.
+    void Calculate(const std::string& extraNote);
+    // Says which box holds the text that could not be read, and goes there.
+    void ShowUnreadable(const zenthra::UnreadableInput& error);
     void UnselectDirection();
 
     static QPointer<ControlWnd> instance_;
