@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -70,6 +73,49 @@ bool LooksLikeUtf16(std::string_view text) {
     return evenZero || oddZero;
 }
 
+// UTF-16 after its byte-order mark (Windows PowerShell 5.1 writes `>` so, and Excel its "Unicode
+// Text") as UTF-8; nothing when it is no UTF-16 (an odd length, a surrogate without its pair).
+std::optional<std::string> FromUtf16(std::string_view text, bool bigEndian) {
+    if (text.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const auto unit = [&](std::size_t at) {
+        const auto high = static_cast<unsigned char>(text[bigEndian ? at : at + 1]);
+        const auto low = static_cast<unsigned char>(text[bigEndian ? at + 1 : at]);
+        return static_cast<std::uint32_t>(high << 8 | low);
+    };
+    std::string utf8;
+    utf8.reserve(text.size() / 2);
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        std::uint32_t code = unit(at);
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            if (at + 2 >= text.size() || unit(at + 2) < 0xDC00 || unit(at + 2) > 0xDFFF) {
+                return std::nullopt;
+            }
+            code = 0x10000 + ((code - 0xD800) << 10) + (unit(at + 2) - 0xDC00);
+            at += 2;
+        } else if (code >= 0xDC00 && code <= 0xDFFF) {
+            return std::nullopt;
+        }
+        if (code < 0x80) {
+            utf8 += static_cast<char>(code);
+        } else if (code < 0x800) {
+            utf8 += static_cast<char>(0xC0 | code >> 6);
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | code >> 12);
+            utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | code >> 18);
+            utf8 += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 } // namespace
 
 std::string ReadInput(const std::string& name, std::istream& in) {
@@ -101,9 +147,18 @@ std::string ReadInput(const std::string& name, std::istream& in) {
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     if (StartsWith(text, kUtf8Bom)) {
         text.erase(0, kUtf8Bom.size());
-    } else if (StartsWith(text, "\xFF\xFE") || StartsWith(text, "\xFE\xFF") ||
-               LooksLikeUtf16(text)) {
-        throw FileError(shownName + " is UTF-16 text; save it as UTF-8 or plain text.");
+    } else if (StartsWith(text, "\xFF\xFE") || StartsWith(text, "\xFE\xFF")) {
+        std::optional<std::string> utf8 =
+            FromUtf16(std::string_view(text).substr(2), StartsWith(text, "\xFE\xFF"));
+        if (!utf8) {
+            throw FileError(shownName + " begins as UTF-16 text but is none; save it as UTF-8.");
+        }
+        return std::move(*utf8);
+    } else if (LooksLikeUtf16(text)) {
+        // Without its mark the byte order is a guess: no number is read from a guess.
+        throw FileError(shownName +
+                        " is UTF-16 text without a byte-order mark; save it as UTF-8, or as "
+                        "UTF-16 with its mark.");
     }
     return text;
 }

@@ -220,6 +220,24 @@ TEST_F(CliTest, ACovarianceOfAConstantIsRefusedAndUnderForceShowsNanWithANote) {
               std::string::npos);
 }
 
+// What Windows PowerShell 5.1 writes with `>` and Excel saves as "Unicode Text": UTF-16 with its
+// byte-order mark, in either byte order, reads as the text it holds.
+TEST_F(CliTest, Utf16WithItsByteOrderMarkReadsAsText) {
+    const auto utf16 = [](const std::string& ascii, bool bigEndian) {
+        std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char c : ascii) {
+            bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        }
+        return bytes;
+    };
+    for (const bool bigEndian : {false, true}) {
+        const Outcome outcome =
+            Run({"cov2corr", "--cov", File("utf16.txt", utf16("4 3\r\n3 9\r\n", bigEndian))});
+        EXPECT_EQ(outcome.code, kExitSuccess) << outcome.err;
+        EXPECT_EQ(outcome.out, Lines({"1.0   0.5", "0.5   1.0"}));
+    }
+}
+
 TEST_F(CliTest, UnreadableInputAndUsageErrorsExitTwoWithOneLineSayingWhere) {
     const std::string cov = File("cov.txt", kExample1Cov);
     const std::string corr = File("corr.txt", kExample2Corr);
@@ -236,10 +254,15 @@ TEST_F(CliTest, UnreadableInputAndUsageErrorsExitTwoWithOneLineSayingWhere) {
         {{"cov2corr", "--cov", Path("missing.txt")}, "missing.txt\": there is no such file."},
         {{"cov2corr", "--cov", Path("")}, "it is a folder, not a file."},
         {{"cov2corr", "--cov",
-          File("utf16.txt", "\xFF\xFE"
-                            "1\0 \0"
-                            "2\0")},
-         "is UTF-16 text; save it as UTF-8"},
+          File("utf16-no-mark.txt", std::string("1\0 \0"
+                                                "2\0\n\0",
+                                                8))},
+         "is UTF-16 text without a byte-order mark; save it as UTF-8"},
+        {{"cov2corr", "--cov",
+          File("utf16-broken.txt", std::string("\xFF\xFE"
+                                               "1\0\x00\xD8",
+                                               6))},
+         "begins as UTF-16 text but is none"},
         {{"corr2cov", "--corr", "-", "--sd", "-"}, "standard input can feed only one"},
         {{"cov2corr", "--cov", cov, "--sd-out", "-"}, "--sd-out needs a file name"},
         {{"cov2corr", "--cov", cov, "--sd-out", cov}, "names the covariance file itself"},

@@ -281,7 +281,7 @@ TEST_F(OutputFile, ReadingSaysWhyAFileCannotBeRead) {
     EXPECT_NE(ReadMessage(scratch_.File("utf16.txt", std::string("1\0 \0"
                                                                  "2\0\n\0",
                                                                  8)))
-                  .find("is UTF-16 text; save it as UTF-8"),
+                  .find("is UTF-16 text without a byte-order mark"),
               std::string::npos);
     EXPECT_EQ(ReadMessage(scratch_.Path("caf\xE9.txt")),
               "cannot read \"" + scratch_.Path("caf\\xE9.txt") + "\": there is no such file.");
