@@ -14,13 +14,28 @@ packages=(
 if [ "${1:-}" != run ]; then
   packages+=(
     gcc binutils-mingw-w64-x86-64 libgtest-dev libgmock-dev libbenchmark-dev
-    clang-format clang libclang-rt-14-dev lintian man-db
+    clang-format clang lintian man-db
     xvfb xauth xdotool xclip x11-apps python3
   )
 fi
 if [ "${1:-}" = windows ]; then
   packages+=(g++-mingw-w64-x86-64-posix wine64 patch xz-utils zip unzip)
 fi
+
+# Clang's sanitizer and fuzzer runtime, named after the clang the system has: libclang-rt-N-dev
+# where there is one (Debian 12, Ubuntu 23.04 and later), else in libclang-common-N-dev (Ubuntu
+# 22.04). Found once clang itself is there.
+clang_runtime() {
+  local major
+  major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
+  [ -n "$major" ] || return 0
+  for candidate in "libclang-rt-$major-dev" "libclang-common-$major-dev"; do
+    if apt-cache show "$candidate" > /dev/null 2>&1; then
+      echo "$candidate"
+      return 0
+    fi
+  done
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -30,14 +45,21 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install() {
+  echo "Installing: $*"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+}
+if [ ${#missing[@]} -gt 0 ]; then
+  install "${missing[@]}"
+fi
+if [ "${1:-}" != run ]; then
+  runtime=$(clang_runtime)
+  if [ -n "$runtime" ] && [[ $(dpkg-query -W -f='${Status}' "$runtime" 2>/dev/null || true) != *"install ok installed"* ]]; then
+    install "$runtime"
+  fi
+fi
