@@ -4,6 +4,7 @@
 #include <zenthra/reader.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -306,7 +307,19 @@ bool Finding::Refuses() const noexcept {
 
 double HalfUnit(std::int16_t lastDigit) {
     // Whole numbers count as exact: "4 2 / 1 9" is not symmetric.
-    return lastDigit >= 0 || lastDigit == kExactValue ? 0.0 : 0.5 * std::pow(10.0, lastDigit);
+    if (lastDigit >= 0 || lastDigit == kExactValue) {
+        return 0.0;
+    }
+    // The commonest digits from a table made by the same pow: a check asks for two per pair.
+    static const std::array<double, 24> kHalfUnits = [] {
+        std::array<double, 24> halves{};
+        for (std::size_t i = 1; i < halves.size(); ++i) {
+            halves[i] = 0.5 * std::pow(10.0, -static_cast<int>(i));
+        }
+        return halves;
+    }();
+    const auto decimals = static_cast<std::size_t>(-lastDigit);
+    return decimals < kHalfUnits.size() ? kHalfUnits[decimals] : 0.5 * std::pow(10.0, lastDigit);
 }
 
 std::vector<ChangedPair> ChangedPairs(std::span<const double> before, std::span<const double> after,

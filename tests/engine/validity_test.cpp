@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
              "not positive definite (smallest eigenvalue of its correlations -0.224); structural "
              "equation software will refuse it."}));
 
+TEST(HalfUnit, IsHalfTheLastPrintedDigitsUnitAndNothingForWholeNumbers) {
+    for (int digit = -400; digit <= 3; ++digit) {
+        const double expected = digit >= 0 ? 0.0 : 0.5 * std::pow(10.0, digit);
+        EXPECT_EQ(HalfUnit(static_cast<std::int16_t>(digit)), expected) << digit;
+    }
+    EXPECT_EQ(HalfUnit(kExactValue), 0.0);
+}
+
 TEST(DeviationsCheck, FindsNegativeZeroAndNonFiniteDeviations) {
     EXPECT_TRUE(CheckDeviations(std::vector<double>{5.43, 3.77, 2.98}).empty());
     const std::vector<Finding> findings =
