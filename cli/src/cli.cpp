@@ -230,9 +230,12 @@ void AddFormatOption(CLI::App& subcommand, std::string& format, bool sdOut) {
 void AddExactFormatOption(CLI::App& subcommand, std::string& format) {
     subcommand
         .add_option("--format", format,
-                    std::string("text (right-aligned columns, the default), tsv or csv (labels as "
-                                "header row and first column); every digit in each") +
-                        kExportFormatsHelp)
+                    "text (right-aligned columns, the default), tsv or csv (labels as header "
+                    "row and first column), or as other programs read a matrix: lower (the lower "
+                    "triangle, names above), lavaan (R code: getCov()), mplus (a data file; its "
+                    "DATA: and VARIABLE: commands as a note, or into --syntax-out), lisrel (DA, "
+                    "LA, CM or KM and SD), spss (a MATRIX DATA program for SPSS and PSPP); every "
+                    "digit in each")
         ->check(CLI::IsMember({"text", "tsv", "csv", "lower", "lavaan", "mplus", "lisrel", "spss"}))
         ->type_name("FORMAT");
 }
@@ -241,8 +244,9 @@ void AddDecimalMarkOption(CLI::App& subcommand, std::string& mark) {
     subcommand
         .add_option("--decimal-mark", mark,
                     "point or comma: how the input files write numbers where a number reads "
-                    "either way (\"45.210\", \"5,432\"); without it the locale decides "
-                    "(LC_NUMERIC, LANG), with a note")
+                    "either way (\"45.210\", \"5,432\") and neither file shows which; without "
+                    "it the locale decides (LC_NUMERIC, LANG), with a note when that reads a "
+                    "decimal comma")
         ->check(CLI::IsMember({"point", "comma"}))
         ->type_name("MARK");
 }
@@ -471,12 +475,15 @@ ConversionRequest BuildRequest(const Invocation& invocation, std::vector<Input>&
 
 // A result from numbers that cannot be the matrices they were given as would be numbers the
 // person did not mean: refused, naming each fault's cell, unless --force.
+template <typename Notes>
 std::optional<int> RefuseFaults(const ConversionOutcome& outcome, bool force,
-                                const std::vector<Input>& inputs, std::ostream& err) {
+                                const std::vector<Input>& inputs, std::ostream& err,
+                                const Notes& notes) {
     if (force || std::none_of(outcome.findings.begin(), outcome.findings.end(),
                               [](const Finding& finding) { return finding.Refuses(); })) {
         return std::nullopt;
     }
+    notes();
     for (const Finding& finding : outcome.findings) {
         if (finding.Refuses()) {
             WriteLine(err, std::string(kProgram) + ": " + Shown(InputOf(inputs, finding.input)) +
@@ -505,9 +512,17 @@ std::optional<int> Convert(const Invocation& invocation, const ConversionRequest
     } catch (const MatrixError& error) {
         return Fail(err, Shown(inputs.front()) + ": " + error.what());
     }
+    // How the files were read, and what was set aside, is said whether or not they convert.
+    const auto notes = [&] {
+        for (const InputReading& reading : outcome.readings) {
+            WriteReadingNotes(err, reading, InputOf(inputs, reading.input));
+        }
+    };
     if (!outcome.refused()) {
-        return RefuseFaults(outcome, invocation.options.force, inputs, err);
+        const auto refused = RefuseFaults(outcome, invocation.options.force, inputs, err, notes);
+        return refused;
     }
+    notes();
     return WriteRefusal(err, outcome.message, request, inputs, invocation.dimGiven);
 }
 

@@ -98,9 +98,19 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
     }
     read.n = static_cast<std::size_t>(*n);
     const Input* reading = &command.matrix;
+    // How the files were read, and what was set aside, is said whether or not they fit.
+    const auto notes = [&] {
+        if (read.matrix.reading) {
+            WriteReadingNotes(err, *read.matrix.reading, command.matrix);
+        }
+        if (read.deviations && read.deviations->reading) {
+            WriteReadingNotes(err, *read.deviations->reading, *command.deviations);
+        }
+    };
     try {
         read.matrix = ReadRequestInput(request, matrix, *n);
         if (read.matrix.matrix.rows != read.n || read.matrix.matrix.columns != read.n) {
+            notes();
             return refuse(ShapeMessage(matrix));
         }
         if (command.deviations) {
@@ -108,18 +118,14 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
             read.deviations =
                 ReadBeside(request, InputText::StandardDeviations, *n, read.matrix, matrix);
             if (read.deviations->matrix.rows != read.n || read.deviations->matrix.columns != 1) {
+                notes();
                 return refuse(messages::kStandardDeviationShape);
             }
         }
     } catch (const MatrixError& error) {
         return Fail(err, Shown(*reading) + ": " + error.what());
     }
-    if (read.matrix.reading) {
-        WriteReadingNotes(err, *read.matrix.reading, command.matrix);
-    }
-    if (read.deviations && read.deviations->reading) {
-        WriteReadingNotes(err, *read.deviations->reading, *command.deviations);
-    }
+    notes();
     return std::nullopt;
 }
 

@@ -75,6 +75,14 @@ ConversionOutcome Refuse(std::string_view message, FocusBox focus) {
     return outcome;
 }
 
+// A refusal after texts were read: how they were read goes with it, for a caller that says what it
+// set aside in a table of another shape.
+ConversionOutcome RefuseRead(ConversionOutcome read, std::string_view message) {
+    ConversionOutcome outcome = Refuse(message, FocusBox::None);
+    outcome.readings = std::move(read.readings);
+    return outcome;
+}
+
 // The result, with what the inputs were read as.
 ConversionOutcome Result(ConversionOutcome read, ResultBox box, std::string text) {
     read.resultBox = box;
@@ -158,7 +166,8 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     std::vector<std::int16_t> digits;
     InputMatrix correlationRead = ReadRequestInput(request, InputText::Correlation, n);
     if (!HasShape(correlationRead.matrix, n, n)) {
-        return Refuse(messages::kCorrelationShape, FocusBox::None);
+        Kept(std::move(correlationRead), read);
+        return RefuseRead(std::move(read), messages::kCorrelationShape);
     }
     if (!HasCharacters(request.sdText, kMinDataCharacters)) {
         return Refuse(messages::kNoStandardDeviations, FocusBox::None);
@@ -170,7 +179,7 @@ ConversionOutcome CorrToCov(const ConversionRequest& request, std::int64_t n) {
     std::vector<std::int16_t> deviationDigits;
     const Matrix deviations = Kept(std::move(deviationsRead), read, &deviationDigits);
     if (!HasShape(deviations, n, 1)) {
-        return Refuse(messages::kStandardDeviationShape, FocusBox::None);
+        return RefuseRead(std::move(read), messages::kStandardDeviationShape);
     }
     const auto size = static_cast<std::size_t>(n);
     std::vector<Finding> findings =
@@ -203,7 +212,7 @@ ConversionOutcome CovToCorr(const ConversionRequest& request, std::int64_t n) {
     DecimalMark mark = DecimalMark::Point;
     const Matrix covariance = ReadInput(request, InputText::Covariance, n, read, &digits, &mark);
     if (!HasShape(covariance, n, n)) {
-        return Refuse(messages::kCovarianceShape, FocusBox::None);
+        return RefuseRead(std::move(read), messages::kCovarianceShape);
     }
     std::vector<Finding> findings = ConversionFindings(CheckCovariance(
         covariance.Values(), static_cast<std::size_t>(n), read.labels, digits, mark));

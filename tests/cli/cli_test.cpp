@@ -203,6 +203,21 @@ TEST_F(CliTest, RefusedRequestsSayWhatTheFilesHoldAndExitOne) {
 }
 
 // A zero variance gives nan, as in the window; a script hears of it on standard error.
+// What was set aside is said also when the files are refused: it often tells why.
+TEST_F(CliTest, ARefusalSaysHowTheFilesWereRead) {
+    const Outcome outcome =
+        Run({"corr2cov", "--corr", File("labelled.txt", "\ta\tb\na\t1\t.5\nb\t.5\t1\n"), "--sd",
+             File("sd3.txt", "variable SD\na 2\nb 3\nc 4\n")});
+    EXPECT_EQ(outcome.code, kExitRefused);
+    EXPECT_NE(outcome.err.find("\"" + Path("sd3.txt") +
+                               "\" (--sd) was read as printed: labels set aside."),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("holds 3 rows of 1 value, but 2 standard deviations were expected"),
+              std::string::npos)
+        << outcome.err;
+}
+
 // A covariance beside a variance of zero is no covariance matrix: refused, naming the cell; under
 // --force it converts to nan and inf, as in the window, and a script hears of it.
 TEST_F(CliTest, ACovarianceOfAConstantIsRefusedAndUnderForceShowsNanWithANote) {
