@@ -4,12 +4,12 @@
 // matrices whose eigenvalues are all at least the floor: Dykstra's alternating projections,
 // Anderson-accelerated (Higham and Strabic 2016). An empty intersection is proved by a separating
 // matrix, which the same iterations supply.
+#include "eigensystem.h"
 #include "zenthra/validity.h"
 
 #include <Eigen/Cholesky>
 #include <Eigen/Dense>
 #include <Eigen/Eigenvalues>
-#include <Eigen/QR>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -85,8 +85,8 @@ struct Lifted {
     Dense added;
 };
 
-Lifted LiftEigenvalues(const Dense& x, double floor, Eigen::SelfAdjointEigenSolver<Dense>& solver) {
-    solver.compute(x);
+Lifted LiftEigenvalues(const Dense& x, double floor, detail::SymmetricEigensystem& solver) {
+    solver.Compute(x);
     const Vector& eigenvalues = solver.eigenvalues();
     const Dense& vectors = solver.eigenvectors();
     const auto n = eigenvalues.size();
@@ -123,19 +123,30 @@ public:
         if (df_.empty()) {
             return gz;
         }
+        // The least-squares weights from the small Gram matrix of the differences (a hair of
+        // regularisation keeps it invertible), and no tall matrix of them: at a thousand
+        // variables each difference holds a million values.
         const auto m = static_cast<Eigen::Index>(df_.size());
-        Dense fs(f.size(), m);
-        Dense gs(f.size(), m);
-        for (Eigen::Index k = 0; k < m; ++k) {
-            fs.col(k) = df_[static_cast<std::size_t>(k)];
-            gs.col(k) = dg_[static_cast<std::size_t>(k)];
+        Dense gram(m, m);
+        Vector right(m);
+        for (Eigen::Index a = 0; a < m; ++a) {
+            const Vector& da = df_[static_cast<std::size_t>(a)];
+            right(a) = da.dot(f);
+            for (Eigen::Index b = 0; b <= a; ++b) {
+                gram(a, b) = gram(b, a) = da.dot(df_[static_cast<std::size_t>(b)]);
+            }
         }
-        const Vector gamma = fs.colPivHouseholderQr().solve(f);
+        gram.diagonal() *= 1.0 + 1e-10;
+        const Vector gamma = gram.ldlt().solve(right);
         if (!gamma.allFinite()) {
             Restart();
             return gz;
         }
-        return gz - gs * gamma;
+        Vector next = gz;
+        for (Eigen::Index k = 0; k < m; ++k) {
+            next -= gamma(k) * dg_[static_cast<std::size_t>(k)];
+        }
+        return next;
     }
 
     void Restart() {
@@ -222,7 +233,8 @@ std::vector<ChangedPair> Suspects(std::span<const double> values, const NearestR
     const Eigen::Map<const RowMajor> given(values.data(), size, size);
     Dense table = 0.5 * given + 0.5 * given.transpose();
     table.diagonal().setOnes();
-    const Eigen::SelfAdjointEigenSolver<Dense> solver(table);
+    detail::SymmetricEigensystem solver;
+    solver.Compute(table);
     const Vector lowest = solver.eigenvectors().col(0);
     struct Candidate {
         ChangedPair pair;
@@ -316,7 +328,7 @@ RoundingRepair RepairWithinRounding(std::span<const double> values, std::size_t 
     // Dykstra's iteration, as a fixed point of z (the point whose eigenvalues are lifted) and q
     // (the box's correction):
     //   X = lift(z), Y = box(X + q), q' = X + q - Y, z' = Y - (X - z).
-    Eigen::SelfAdjointEigenSolver<Dense> solver(size);
+    detail::SymmetricEigensystem solver;
     Anderson anderson;
     Dense z = start;
     Dense q = Dense::Zero(size, size);
