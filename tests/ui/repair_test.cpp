@@ -50,6 +50,7 @@ private slots:
     void theShortcutMendsATableWithinItsRoundingAsOneUndoStep() {
         WhichGuard guard;
         w->RadioButton1->click();
+        Module1::which = 1; // also when the button was already chosen
         // 0.27 is below the least two correlations of 0.8 with a third allow (0.28), but within
         // the rounding of two decimals of what they allow.
         const QString table = QStringLiteral("1 .80 .27\n.80 1 .80\n.27 .80 1");
@@ -97,6 +98,7 @@ private slots:
     void theMenuMendsACovarianceMatrixAndKeepsItsVariances() {
         WhichGuard guard;
         w->RadioButton2->click();
+        Module1::which = 2; // also when the button was already chosen
         Fill("3", "", QStringLiteral("4 3.2 1.04\n3.2 4 3.2\n1.04 3.2 4"), "");
         MessageCatcher catcher;
         w->covFld->setFocus();
@@ -111,9 +113,30 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->covFld);
     }
 
+    void aCovarianceBeyondItsVariancesIsOfferedTheRepairToo() {
+        WhichGuard guard;
+        w->RadioButton2->click();
+        Module1::which = 2; // also when the button was already chosen
+        // As pairwise deletion gives: 5 is more than two variances of 4 allow.
+        Fill("2", "", QStringLiteral("4 5\n5 4"), "");
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join('|')));
+        QVERIFY2(w->corrFld->toPlainText().contains(
+                     QStringLiteral("Note: Edit, Nearest valid matrix (Ctrl+Shift+N)")),
+                 qPrintable(w->corrFld->toPlainText()));
+        QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("EditNearest")));
+        QCOMPARE(catcher.texts, QStringList());
+        const std::vector<double> repaired = Values(w->covFld->toPlainText());
+        QCOMPARE(repaired.size(), std::size_t{4});
+        QVERIFY(std::abs(repaired[1]) <= 4.0);
+        QCOMPARE(repaired[1], repaired[2]);
+    }
+
     void aValidMatrixStaysAndTheNoteSaysSo() {
         WhichGuard guard;
         w->RadioButton1->click();
+        Module1::which = 1; // also when the button was already chosen
         const QString table = QStringLiteral("1 .45 .32\n.45 1 .51\n.32 .51 1");
         Fill("3", table, "", "1\n2\n3");
         MessageCatcher catcher;
@@ -129,6 +152,7 @@ private slots:
     void whatCannotBeRepairedGetsAMessageAndChangesNothing() {
         WhichGuard guard;
         w->RadioButton2->click();
+        Module1::which = 2; // also when the button was already chosen
         Fill("2", "kept", QStringLiteral("4 1\n1 0"), "kept too");
         MessageCatcher catcher;
         QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("EditNearest")));

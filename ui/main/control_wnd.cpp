@@ -233,7 +233,7 @@ namespace {
 
 // The result with a line under it for each note on how an input was read and for each thing
 // wrong with its numbers, as the warning about very large values stands there; where the matrix
-// is not positive definite, a line on the repair the Edit menu offers; then `extraNote`.
+// is one the repair mends, a line on the repair the Edit menu offers; then `extraNote`.
 std::string WithNotes(const zenthra::ConversionOutcome& outcome, const std::string& extraNote) {
     std::string text = outcome.resultText;
     auto addNote = [&text](const std::string& note) {
@@ -250,7 +250,10 @@ std::string WithNotes(const zenthra::ConversionOutcome& outcome, const std::stri
     bool repairable = false;
     for (const zenthra::Finding& finding : outcome.findings) {
         addNote(finding.text);
-        repairable = repairable || finding.fault == zenthra::Fault::NotPositiveDefinite;
+        // What the repair mends: no data give these, but a matrix of pairwise-complete
+        // values often does.
+        repairable = repairable || finding.fault == zenthra::Fault::NotPositiveDefinite ||
+                     finding.fault == zenthra::Fault::CovarianceBeyondVariances;
     }
     if (repairable && extraNote.empty()) {
         addNote("Edit, Nearest valid matrix (Ctrl+Shift+N) puts the nearest valid matrix in its "
