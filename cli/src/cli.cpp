@@ -614,6 +614,10 @@ void WriteReadingNotes(std::ostream& err, const InputReading& reading, const Inp
                            " was read as printed: " +
                            FormsDescription(reading.forms, reading.setAside) + ".");
     }
+    if (!reading.labelsNote.empty()) {
+        WriteLine(err,
+                  std::string(kProgram) + ": note: " + Shown(input) + ": " + reading.labelsNote);
+    }
     if (!reading.markNote.empty()) {
         WriteLine(err, std::string(kProgram) + ": note: " + Shown(input) + ": " + reading.markNote);
     }

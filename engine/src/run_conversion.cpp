@@ -260,8 +260,8 @@ InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, 
     read.shownBy = reading.shownBy;
     read.mark = reading.mark;
     if (reading.forms != 0 || !reading.markNote.empty()) {
-        read.reading = InputReading{input, reading.forms, std::move(reading.setAside),
-                                    std::move(reading.markNote)};
+        read.reading = InputReading{
+            input, reading.forms, std::move(reading.setAside), std::move(reading.markNote), {}};
     }
     const auto size = static_cast<std::size_t>(n);
     // The header's names, unless it only numbers the columns ("1 2 3") beside the rows' names.
@@ -269,12 +269,46 @@ InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, 
         reading.columnLabels.begin(), reading.columnLabels.end(), [](const std::string& label) {
             return !label.empty() && label.find_first_not_of("0123456789") == std::string::npos;
         });
-    auto* first = numbered ? &reading.rowLabels : &reading.columnLabels;
-    auto* second = numbered ? &reading.columnLabels : &reading.rowLabels;
+    // A header whose names are not the rows' ("Anx Dep Age" over rows "Anxiety Depression Age",
+    // or another table's): the rows name their own values, and the note says so.
+    std::string labelsNote;
+    // Names are the same variable's where one holds the other ("Anxiety" and "1. Anxiety score",
+    // "Anx" and "Anxiety"), whatever the case.
+    const auto same = [](std::string one, std::string other) {
+        for (std::string* name : {&one, &other}) {
+            for (char& c : *name) {
+                c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+        }
+        return one.find(other) != std::string::npos || other.find(one) != std::string::npos;
+    };
+    const bool differ = !numbered && reading.columnLabels.size() == size &&
+                        reading.rowLabels.size() == size &&
+                        !std::equal(reading.columnLabels.begin(), reading.columnLabels.end(),
+                                    reading.rowLabels.begin(), same);
+    if (differ) {
+        const auto listed = [](const std::vector<std::string>& names) {
+            std::string list;
+            for (const std::string& name : names) {
+                list += (list.empty() ? "" : ", ") + name;
+            }
+            return list;
+        };
+        labelsNote = "the header names " + listed(reading.columnLabels) + ", the rows " +
+                     listed(reading.rowLabels) + ": the rows' names were taken.";
+    }
+    auto* first = numbered || differ ? &reading.rowLabels : &reading.columnLabels;
+    auto* second = numbered || differ ? &reading.columnLabels : &reading.rowLabels;
     for (auto* labels : {first, second}) {
         if (read.labels.empty() && kind != TableKind::Vector && labels->size() == size) {
             read.labels = std::move(*labels);
         }
+    }
+    if (differ && kind != TableKind::Vector) {
+        if (!read.reading) {
+            read.reading = InputReading{input, reading.forms, {}, {}, {}};
+        }
+        read.reading->labelsNote = std::move(labelsNote);
     }
     read.matrix = std::move(reading.matrix);
     return read;

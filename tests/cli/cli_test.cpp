@@ -218,6 +218,19 @@ TEST_F(CliTest, ARefusalSaysHowTheFilesWereRead) {
         << outcome.err;
 }
 
+// A header whose names are not the rows' names the output by the rows', and says so.
+TEST_F(CliTest, AHeaderThatNamesOtherVariablesThanTheRowsIsNoted) {
+    const Outcome outcome =
+        Run({"cov2corr", "--cov", File("cov.txt", "X Y Z\nA 4 1 1\nB 1 9 1\nC 1 1 16\n"),
+             "--format", "csv"});
+    EXPECT_EQ(outcome.code, kExitSuccess) << outcome.err;
+    EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n')), ",A,B,C");
+    EXPECT_NE(outcome.err.find("the header names X, Y, Z, the rows A, B, C: the rows' names were "
+                               "taken."),
+              std::string::npos)
+        << outcome.err;
+}
+
 // A covariance beside a variance of zero is no covariance matrix: refused, naming the cell; under
 // --force it converts to nan and inf, as in the window, and a script hears of it.
 TEST_F(CliTest, ACovarianceOfAConstantIsRefusedAndUnderForceShowsNanWithANote) {

@@ -53,6 +53,8 @@ struct InputReading {
     unsigned forms = 0;
     std::vector<std::string> setAside;
     std::string markNote; // "45.210 was read as 45210, as this system writes numbers."
+    // Where the header's names are not the rows' (an abbreviated header): which names were taken.
+    std::string labelsNote;
 };
 
 // One of the request's texts read as a conversion reads it, for a caller that checks a matrix
