@@ -403,16 +403,16 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
         }
     }
     std::move(separatedAttempts.begin(), separatedAttempts.end(), std::back_inserter(attempts));
-    std::vector<const Attempt*> fitting;
-    for (const Attempt& attempt : attempts) {
+    std::vector<Attempt*> fitting;
+    for (Attempt& attempt : attempts) {
         if (attempt.expectedShape) {
             fitting.push_back(&attempt);
         }
     }
     if (!fitting.empty()) {
         // The reading that recognised most, among those that agree.
-        const Attempt* chosen = fitting.front();
-        for (const Attempt* other : fitting) {
+        Attempt* chosen = fitting.front();
+        for (Attempt* other : fitting) {
             if (!SameValues(chosen->reading->matrix.values, other->reading->matrix.values)) {
                 throw MatrixError("The text reads two ways, with different numbers: as " +
                                   FirstValues(chosen->reading->matrix.values) + " (" +
@@ -426,13 +426,13 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
                 chosen = other;
             }
         }
-        return std::move(*const_cast<Attempt*>(chosen)->reading);
+        return std::move(*chosen->reading);
     }
     // Nothing in the expected shape: the refusal of the reading that recognised most, or the shape
     // the text has for the caller's own message.
-    const Attempt* refused = nullptr;
-    const Attempt* shaped = nullptr;
-    for (const Attempt& attempt : attempts) {
+    Attempt* refused = nullptr;
+    Attempt* shaped = nullptr;
+    for (Attempt& attempt : attempts) {
         if (attempt.refusal && (refused == nullptr || attempt.weight > refused->weight)) {
             refused = &attempt;
         }
@@ -445,7 +445,7 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
         throw MatrixError(refused->refusal->message);
     }
     if (shaped != nullptr && (shaped->weight > 0 || !PlainWillDo(text, options))) {
-        return std::move(*const_cast<Attempt*>(shaped)->reading);
+        return std::move(*shaped->reading);
     }
     // The plain reader names the place of what it cannot read; its error is the news.
     TableReading plain = Plain(ReadMatrixText(text, n, columns, true, true), n, kind);
