@@ -10,7 +10,7 @@ out=$(realpath "${2:-docs/screenshots}")
 
 if [ "${ZENTHRA_SHOTS_INNER:-}" != 1 ]; then
   export ZENTHRA_SHOTS_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program" "$out"
+  exec scripts/with-xvfb.sh -s "-screen 0 1280x1024x24" "$0" "$program" "$out"
 fi
 export QT_QPA_PLATFORM=xcb
 

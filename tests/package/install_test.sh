@@ -23,7 +23,7 @@ check_pictures() {
   # fails every attempt.
   for attempt in 1 2 3; do
     code=0
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$here/../../scripts/with-xvfb.sh" -s "-screen 0 1024x768x24" bash -c '
     export QT_QPA_PLATFORM=xcb
     program=$1 pixel=$2 dump=$3
     "$program" 2> "$dump.stderr" & pid=$!

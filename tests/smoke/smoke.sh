@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DISPLAY:-}" ] || [ "${ZENTHRA_SMOKE_INNER:-}" != 1 ]; then
   export ZENTHRA_SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec "$here/../../scripts/with-xvfb.sh" -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 

@@ -15,7 +15,7 @@ wine_run=$here/../../scripts/wine-run.sh
 
 if [ -z "${DISPLAY:-}" ] || [ "${ZENTHRA_SMOKE_INNER:-}" != 1 ]; then
   export ZENTHRA_SMOKE_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+  exec "$here/../../scripts/with-xvfb.sh" -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zenthra-smoke.XXXXXX")
