@@ -1,15 +1,21 @@
 // Any bytes, with any expected size from 0 to 101 in each direction, through the matrix reader and
-// back through Str; and the same bytes through the table reader (the printed forms, CSV, decimal
-// commas, statistics output) as an n by n matrix, a correlation matrix or n values, with either
-// system decimal mark, chosen or not, as a .csv file or not; for an expected size of 0, at the size
-// TableSize finds, as a caller without a dimension reads it (as many rows as the text has, tens of
-// thousands for a long text, when no smaller size reads). Either may refuse a text only with the
-// library's own error; a text one accepts must have rows x columns values and survive Str and a
-// second read value for value.
+// back through Str; and the same bytes (their first 2,000 lines) through the table reader (the
+// printed forms, CSV, decimal commas, statistics output) as an n by n matrix, a correlation matrix
+// or n values, with either system decimal mark, chosen or not, as a .csv file or not; for an
+// expected size of 0, at the size TableSize finds, as a caller without a dimension reads it, up to
+// the largest matrix the CLI reads. Either may refuse a text only with the library's own error; a
+// text one accepts must have rows x columns values and survive Str and a second read value for
+// value.
+//
+// The work one input costs is bounded so that none nears the run's time-out on a busy machine:
+// under the sanitizers the table reader costs some 50 microseconds a line, and tens of thousands
+// of one-value lines (read at as many rows as TableSize finds when no size reads) took seconds
+// without showing anything a few thousand lines do not; the unit tests read 60,001 lines.
 #include <zenthra/matrix.h>
 #include <zenthra/reader.h>
 #include <zenthra/table.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +29,22 @@ bool SameValue(double first, double second) {
         return std::isnan(first) && std::isnan(second);
     }
     return first == second; // Str shows -0 as 0, which compares equal
+}
+
+// The most rows a size found by TableSize is read at: the CLI's largest matrix.
+constexpr std::size_t kMostFoundRows = 1000;
+// The most lines the table reader is given: that matrix with its labels, p-value and N rows.
+constexpr std::size_t kMostTableLines = 2000;
+
+// The text up to the end of its first `count` lines (each CR and each LF ends one).
+std::string_view FirstLines(std::string_view text, std::size_t count) {
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((text[i] == '\n' || text[i] == '\r') && ++ends == count) {
+            return text.substr(0, i + 1);
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -78,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An expected size of 0: the table reader is asked for the size it finds, as a caller
     // without a dimension asks.
     const auto kind = static_cast<zenthra::TableKind>(columns % 3);
-    CheckTable(text, rows > 0 ? rows : zenthra::TableSize(text, kind, options), kind, options);
+    const std::string_view table = FirstLines(text, kMostTableLines);
+    CheckTable(table,
+               rows > 0 ? rows : std::min(zenthra::TableSize(table, kind, options), kMostFoundRows),
+               kind, options);
     zenthra::MatrixText read;
     try {
         read = zenthra::ReadMatrixText(text, rows, columns);
