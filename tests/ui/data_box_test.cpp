@@ -3,6 +3,7 @@
 // values in the narrow deviations box, the selection and the focus ring.
 #include "shell/module1.h"
 #include "shell/zenthra_app.h"
+#include "ui/main/cell_values.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
 #include "ui/main/font_hold.h"
@@ -10,6 +11,7 @@
 #include "ui_test_support.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFocusFrame>
 #include <QLineEdit>
 #include <QMimeData>
@@ -19,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QXmlStreamReader>
+#include <zenthra/engine.h>
 
 namespace {
 
@@ -81,6 +84,41 @@ QString CalcHtml(const QString& rows) {
                           "cellspacing=\"0\" border=\"0\">\n\t<colgroup span=\"3\" "
                           "width=\"84\"></colgroup>\n") +
            rows + QStringLiteral("</table>\n</body>\n</html>\n");
+}
+
+// A file that the real spreadsheets wrote (tests/ui/fixtures/clipboard, made by make_fixtures.sh
+// there).
+QByteArray Fixture(const QString& name) {
+    QFile file(QStringLiteral(ZENTHRA_CLIPBOARD_FIXTURES "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    }
+    return file.readAll();
+}
+
+// What a spreadsheet's Ctrl+C leaves on the clipboard: LibreOffice Calc's HTML and text;
+// Gnumeric's own cells beside its HTML and text.
+QMimeData* SpreadsheetCopy(const QString& stem) {
+    auto* data = new QMimeData();
+    data->setHtml(QString::fromUtf8(Fixture(stem + ".html")));
+    data->setText(QString::fromUtf8(Fixture(stem + ".txt")));
+    if (stem.startsWith(QLatin1String("gnumeric"))) {
+        data->setData(QLatin1String(kGnumericCellsType), Fixture(stem + ".xml"));
+    }
+    return data;
+}
+
+// Gnumeric's clipboard cells around the given <gnm:Cell> elements.
+QByteArray GnumericRange(const QString& cells) {
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gnm:ClipboardRange "
+                           "xmlns:gnm=\"http://www.gnumeric.org/v10.dtd\" Cols=\"3\" Rows=\"2\" "
+                           "BaseCol=\"1\" BaseRow=\"1\"><gnm:Cells>") +
+            cells + QStringLiteral("</gnm:Cells></gnm:ClipboardRange>\n"))
+        .toUtf8();
+}
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The text of each line the box's layout shows for its first block.
@@ -339,6 +377,203 @@ private slots:
         QTest::keyClick(w->corrFld, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w->corrFld->toPlainText(), pasted);
         QVERIFY(AllInDataFont(w->corrFld));
+    }
+
+    void pasteTakesTheFullValuesOfEverySpreadsheetsCopy_data() {
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("expected");
+        for (const char* program : {"calc", "gnumeric"}) {
+            for (const char* locale : {"en_US", "de_DE"}) {
+                QTest::addRow("%s, %s, labels", program, locale)
+                    << QStringLiteral("%1-%2-labels").arg(program, locale)
+                    << QStringLiteral("expected-labels.txt");
+            }
+            QTest::addRow("%s, de_DE, 100 x 100", program)
+                << QStringLiteral("%1-de_DE-100").arg(program)
+                << QStringLiteral("expected-100.txt");
+        }
+        // Only the numbers, with the upper triangle's formulas that Gnumeric writes once for
+        // several cells: each refers to its mirror, whose value is there.
+        for (const char* locale : {"en_US", "de_DE"}) {
+            QTest::addRow("gnumeric, %s, numbers only", locale)
+                << QStringLiteral("gnumeric-%1-numbers").arg(locale)
+                << QStringLiteral("expected-numbers.txt");
+        }
+    }
+
+    void pasteTakesTheFullValuesOfEverySpreadsheetsCopy() {
+        QFETCH(QString, copy);
+        QFETCH(QString, expected);
+        QApplication::clipboard()->setMimeData(SpreadsheetCopy(copy));
+        w->corrFld->setFocus();
+        QTest::keyClick(w->corrFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->corrFld->toPlainText(), QString::fromUtf8(Fixture(expected)));
+        QVERIFY(AllInDataFont(w->corrFld));
+    }
+
+    void htmlCopiesReadAsTheirTablesAndParagraphsShow_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("values"); // with the cells' sdval values
+        QTest::newRow("head, style, script and title are no text")
+            << "<html><head><title>Tables</title><style>td { color: red }</style><script>if (a "
+               "< b) {}</script></head><body><table><tr><td>1</td><td>0.5</td></tr></table>"
+               "</body></html>"
+            << "1\t0.5"
+            << "1\t0.5";
+        QTest::newRow("references, blanks collapsed, no-break spaces kept")
+            << "<table><tr><td> A &amp;\n  B </td><td>&#8722;0,5</td><td>45&nbsp;210,5</td>"
+               "<td>&lt; .001</td><td>&unknown; &#x2212;1</td></tr></table>"
+            << QStringLiteral("A & B\t\u22120,5\t45\u00A0210,5\t< .001\t&unknown; \u22121")
+            << QStringLiteral("A & B\t\u22120,5\t45\u00A0210,5\t< .001\t&unknown; \u22121");
+        QTest::newRow("cells and rows without end tags, a line break in a cell")
+            << "<table><tr><td>1<br>2<td>3<tr><td>4</table>"
+            << "1 2\t3\n4"
+            << "1 2\t3\n4";
+        QTest::newRow("empty cells: leading kept, trailing left out")
+            << "<table><tr><td></td><td>a</td><td></td><td>b</td><td></td><td></td></tr></table>"
+            << "\ta\t\tb"
+            << "\ta\t\tb";
+        QTest::newRow("paragraphs and a comment around a table")
+            << "<p>Table 1. Correlations</p><!-- <table><tr><td>9</td></tr></table> -->"
+               "<table><tr><th>x</th><td sdval=\"0,452\" sdnum=\"1031;0;0,00\">0,45</td></tr>"
+               "</table><p>Note. N = 200</p><div></div>"
+            << "Table 1. Correlations\nx\t0,45\nNote. N = 200"
+            << "Table 1. Correlations\nx\t0.452\nNote. N = 200";
+        QTest::newRow("values in every form Calc writes them")
+            << "<table><tr><td sdval='-1,5E-3'>0</td><td sdval=\"12\">12</td>"
+               "<td SDVAL=.5>1</td><td sdval=\"abc\">abc</td><td sdval=\"\">x</td></tr></table>"
+            << "0\t12\t1\tabc\tx"
+            << "-1.5E-3\t12\t0.5\tabc\tx";
+        QTest::newRow("a tag never closed") << "<p>1 2</p><td title=\"a"
+                                            << "1 2"
+                                            << "1 2";
+    }
+
+    void htmlCopiesReadAsTheirTablesAndParagraphsShow() {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QFETCH(QString, values);
+        QCOMPARE(TextOfHtml(html), text);
+        const CellsRead read = TextOfCellValues(html);
+        QCOMPARE(read.text, values);
+        QCOMPARE(read.anyValue,
+                 html.contains(QLatin1String("sdval"), Qt::CaseInsensitive) && values != text);
+        QVERIFY(!read.beyondLimit);
+    }
+
+    void gnumericCellsWithoutTheirValuesPasteAsShown_data() {
+        QTest::addColumn<QByteArray>("cells");
+        QTest::addColumn<QString>("pasted");
+        const QString shown = QStringLiteral("0,45\t0,32");
+        // Each shares a formula with the one before it; only a plain reference is followed.
+        QTest::newRow("a sum written once for two cells")
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"1\" ExprID=\"1\" ValueType=\"40\" "
+                             "Value=\"0.452\">=SUM(D5:D6)</gnm:Cell><gnm:Cell Row=\"1\" Col=\"2\" "
+                             "ExprID=\"1\"/>")
+            << shown;
+        QTest::newRow("a reference to a cell not copied")
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"1\" ExprID=\"1\" ValueType=\"40\" "
+                             "Value=\"0.452\">=D5</gnm:Cell><gnm:Cell Row=\"1\" Col=\"2\" "
+                             "ExprID=\"1\"/>")
+            << shown;
+        QTest::newRow("references in a circle")
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"1\">=C2</gnm:Cell>"
+                             "<gnm:Cell Row=\"1\" Col=\"2\">=B2</gnm:Cell>")
+            << shown;
+        QTest::newRow("no clipboard range") << QByteArray("<gnm:Cells/>") << shown;
+        QTest::newRow("broken XML") << QByteArray("<gnm:ClipboardRange><gnm:Cell") << shown;
+        QTest::newRow("a cell left of the range")
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"0\" ValueType=\"40\">1</gnm:Cell>")
+            << shown;
+        // Values, texts and empty cells where Gnumeric writes them.
+        QTest::newRow("values, a text, an empty cell between")
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"1\" ValueType=\"60\">Anxiety "
+                             "&amp; stress</gnm:Cell><gnm:Cell Row=\"1\" Col=\"3\" "
+                             "ValueType=\"40\">-1.00000000000000000001e-05</gnm:Cell>"
+                             "<gnm:Cell Row=\"3\" Col=\"2\" ValueType=\"40\">1234567.5"
+                             "</gnm:Cell><gnm:Cell Row=\"3\" Col=\"3\" ExprID=\"4\" "
+                             "ValueType=\"40\" Value=\"0.333333333333333333342\">=1/3"
+                             "</gnm:Cell>")
+            << QStringLiteral("Anxiety & stress\t\t-0.00001\n\n\t1234567.5\t0.3333333333333333");
+    }
+
+    void gnumericCellsWithoutTheirValuesPasteAsShown() {
+        QFETCH(QByteArray, cells);
+        QFETCH(QString, pasted);
+        auto* data = new QMimeData();
+        data->setText(QStringLiteral("0,45\t0,32"));
+        data->setData(QLatin1String(kGnumericCellsType), cells);
+        QApplication::clipboard()->setMimeData(data);
+        w->corrFld->setFocus();
+        QTest::keyClick(w->corrFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->corrFld->toPlainText(), pasted);
+    }
+
+    void aCopyFarBeyondAnyMatrixIsRefusedAtOnceAndChangesNothing_data() {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QByteArray>("gnumeric");
+        QTest::addColumn<bool>("refused");
+        const auto lines = [](int count, const QString& line) {
+            QStringList all;
+            for (int i = 0; i < count; ++i) {
+                all << line;
+            }
+            return all.join(QLatin1Char('\n'));
+        };
+        const auto values = [](int count) { return QStringLiteral("0.5 ").repeated(count); };
+        const QString calcRow = QStringLiteral("<tr><td sdval=\"0,452\" sdnum=\"1031;0;0,00\">0,45"
+                                               "</td></tr>\n");
+        QTest::newRow("1000 lines") << lines(1000, "0.5") << QString() << QByteArray() << false;
+        QTest::newRow("1001 lines") << lines(1001, "0.5") << QString() << QByteArray() << true;
+        QTest::newRow("100,000 values on a line")
+            << values(100000) << QString() << QByteArray() << false;
+        QTest::newRow("100,001 values on a line")
+            << values(100001) << QString() << QByteArray() << true;
+        QTest::newRow("300 x 300 values")
+            << lines(300, values(300)) << QString() << QByteArray() << false;
+        QTest::newRow("Calc's HTML of 1001 rows")
+            << lines(1001, "0,45") << CalcHtml(calcRow.repeated(1001)) << QByteArray() << true;
+        QTest::newRow("HTML alone, 1001 rows")
+            << QString() << HtmlTableOf(lines(1001, "0.5")) << QByteArray() << true;
+        QTest::newRow("Gnumeric's cells 2000 rows apart")
+            << QStringLiteral("0,45") << QString()
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"1\" ValueType=\"40\">0.45</gnm:Cell>"
+                             "<gnm:Cell Row=\"2001\" Col=\"1\" ValueType=\"40\">0.45"
+                             "</gnm:Cell>")
+            << true;
+    }
+
+    void aCopyFarBeyondAnyMatrixIsRefusedAtOnceAndChangesNothing() {
+        QFETCH(QString, plain);
+        QFETCH(QString, html);
+        QFETCH(QByteArray, gnumeric);
+        QFETCH(bool, refused);
+        auto* data = new QMimeData();
+        if (!plain.isEmpty()) {
+            data->setText(plain);
+        }
+        if (!html.isEmpty()) {
+            data->setHtml(html);
+        }
+        if (!gnumeric.isEmpty()) {
+            data->setData(QLatin1String(kGnumericCellsType), gnumeric);
+        }
+        QApplication::clipboard()->setMimeData(data);
+        w->covFld->setPlainText(QStringLiteral("kept"));
+        w->covFld->setFocus();
+        w->covFld->moveCursor(QTextCursor::End);
+        MessageCatcher catcher;
+        QTest::keyClick(w->covFld, Qt::Key_V, Qt::ControlModifier);
+        if (refused) {
+            QCOMPARE(catcher.texts, QStringList{Q(zenthra::messages::kDimension)});
+            QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept"));
+            QVERIFY(!w->covFld->document()->isUndoAvailable());
+        } else {
+            QCOMPARE(catcher.texts, QStringList());
+            QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept") + plain);
+        }
     }
 
     void theDeviationsBoxHoldsEachValueOfTheHelpsExamplesOnOneLine() {

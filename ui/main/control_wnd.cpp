@@ -154,6 +154,13 @@ void ControlWnd::BuildControls(QWidget* content) {
 
     for (DataBox* box : {corrFld, covFld, sdFld}) {
         new FontHold(box);
+        // A copy far beyond any matrix is refused before it is read through, as a dimension
+        // beyond 100 is.
+        connect(box, &DataBox::PasteRefused, this, [this] {
+            constexpr std::string_view message = zenthra::messages::kDimension;
+            Zenthra::ShowMessage(
+                this, QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+        });
     }
     for (QPushButton* button : {CalcBtn, ClearSDBtn, InfoBtn, ClearCorrBtn, ClearCovBtn}) {
         FitCaption(button);

@@ -1,5 +1,6 @@
 #include "ui/main/data_box.h"
 
+#include "ui/main/cell_values.h"
 #include "ui/main/key_roles.h"
 #include "ui/main/table_text.h"
 #include "ui/window_look.h"
@@ -55,20 +56,38 @@ void DataBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-QString PlainTextOf(const QMimeData& source) {
-    if (source.hasHtml()) {
-        // A spreadsheet's plain text has its cells as shown: rounded, and 0,452 in some locales.
-        if (QString values = TextOfCellValues(source.html()); !values.isEmpty()) {
-            return values;
+std::optional<QString> PlainTextOf(const QMimeData& source) {
+    // Fetched once: each call may ask the program that copied for it again.
+    const QString html = source.hasHtml() ? source.html() : QString();
+    const bool own = IsOwnCopy(html);
+    // A spreadsheet's plain text has its cells as shown: rounded, and 0,452 in some locales.
+    if (!own && source.hasFormat(QLatin1String(kGnumericCellsType))) {
+        const CellsRead cells = TextOfGnumericCells(source.data(kGnumericCellsType));
+        if (cells.beyondLimit) {
+            return std::nullopt;
+        }
+        if (cells.anyValue) {
+            return cells.text;
         }
     }
-    if (source.hasText() && !source.text().isEmpty()) {
-        return source.text();
+    CellsRead cells;
+    if (!html.isEmpty()) {
+        cells = TextOfCellValues(html);
+        if (cells.beyondLimit) {
+            return std::nullopt;
+        }
+        if (cells.anyValue && !own) {
+            return cells.text;
+        }
     }
-    if (source.hasHtml()) {
-        return TextOfHtml(source.html());
+    QString text = source.hasText() ? source.text() : QString();
+    if (text.isEmpty()) {
+        text = cells.text; // the HTML's, as its cells show
     }
-    return {};
+    if (IsBeyondPasteLimit(text)) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool DataBox::canInsertFromMimeData(const QMimeData* source) const {
@@ -79,9 +98,19 @@ void DataBox::insertFromMimeData(const QMimeData* source) {
     if (source == nullptr) {
         return;
     }
+    const std::optional<QString> text = PlainTextOf(*source);
+    if (!text) {
+        emit PasteRefused();
+        return;
+    }
+    if (text->isEmpty() || isReadOnly()) {
+        return;
+    }
     QMimeData plain;
-    plain.setText(PlainTextOf(*source));
-    QPlainTextEdit::insertFromMimeData(&plain); // one undo step, read-only respected
+    plain.setText(*text);
+    emit AboutToPaste();
+    QPlainTextEdit::insertFromMimeData(&plain); // one undo step
+    emit Pasted();
 }
 
 QMimeData* DataBox::createMimeDataFromSelection() const {

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <optional>
+
 class QFocusFrame;
 class QMimeData;
 
@@ -28,6 +30,14 @@ public:
     // what was there, Redo the text again. The cursor and the view go to the start.
     void ReplaceText(const QString& text);
 
+signals:
+    // A paste or a drop is about to put text into the box, and has put it (as one step of its
+    // undo history).
+    void AboutToPaste();
+    void Pasted();
+    // A paste or a drop held far more than any table the window converts, and changed nothing.
+    void PasteRefused();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -41,6 +51,7 @@ private:
 };
 
 // The text a data box takes from a clipboard or a drop: a spreadsheet's cells as the values they
-// carry in its HTML when they do (TextOfCellValues), else the plain text when there is one, else
-// the text of the HTML with its tables as tab-separated rows; empty when none is there.
-[[nodiscard]] QString PlainTextOf(const QMimeData& source);
+// carry (Gnumeric's own cells, LibreOffice's HTML) when they do, else the plain text when there is
+// one, else the text of the HTML with its tables as tab-separated rows; empty when none is there.
+// Nothing when the copy holds more than a paste may (kMostLinesPasted, kMostValuesPasted).
+[[nodiscard]] std::optional<QString> PlainTextOf(const QMimeData& source);

@@ -1,53 +1,11 @@
 #include "ui/main/table_text.h"
 
 #include <QRegularExpression>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-// Tables and their cells in the order they stand, each table row one line.
-void CollectLines(QTextFrame* frame, QStringList& lines) {
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame* child = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(child)) {
-                for (int row = 0; row < table->rows(); ++row) {
-                    QStringList cells;
-                    for (int column = 0; column < table->columns(); ++column) {
-                        const QTextTableCell cell = table->cellAt(row, column);
-                        if (cell.row() != row || cell.column() != column) {
-                            continue; // the rest of a merged cell
-                        }
-                        QTextCursor cursor = cell.firstCursorPosition();
-                        cursor.setPosition(cell.lastCursorPosition().position(),
-                                           QTextCursor::KeepAnchor);
-                        // A cell's own line breaks would split its row.
-                        cells.append(cursor.selectedText()
-                                         .replace(QChar::ParagraphSeparator, QLatin1Char(' '))
-                                         .replace(QChar::LineSeparator, QLatin1Char(' '))
-                                         .trimmed());
-                    }
-                    while (!cells.isEmpty() && cells.back().isEmpty()) {
-                        cells.removeLast(); // the cells a shorter row leaves empty
-                    }
-                    lines.append(cells.join(QLatin1Char('\t')));
-                }
-            } else {
-                CollectLines(child, lines);
-            }
-        } else {
-            const QString text = it.currentBlock().text();
-            if (!text.trimmed().isEmpty()) { // the document's empty blocks around its tables
-                lines.append(QString(text).replace(QChar::LineSeparator, QLatin1Char('\n')));
-            }
-        }
-    }
-}
 
 bool IsNumberLike(const QString& token) {
     // Enough to tell values from words: a sign, a digit or a point first, or inf or nan.
@@ -93,35 +51,10 @@ std::optional<CellNumber> NumberOfCell(const QString& cell) {
     return result;
 }
 
-// LibreOffice writes a cell's value in the cell's own language, 0,452 in German, but never with
-// grouping: its one separator is the decimal one. Empty when the text is no such value.
-QString ValueWithPoint(const QString& sdval) {
-    static const QRegularExpression value(
-        QStringLiteral(R"(^([+\-]?)([0-9]*)(?:[.,]([0-9]+))?([eE][+\-]?[0-9]+)?$)"));
-    const QRegularExpressionMatch match = value.match(sdval.trimmed());
-    if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0)) {
-        return {};
-    }
-    QString text = match.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
-    text += match.capturedLength(2) == 0 ? QStringLiteral("0") : match.captured(2);
-    if (match.capturedLength(3) > 0) {
-        text += QLatin1Char('.') + match.captured(3);
-    }
-    return text + match.captured(4);
-}
-
 // Marks the tables a data box copies.
 constexpr QLatin1String kGenerator("<meta name=\"generator\" content=\"Zenthra\">");
 
 } // namespace
-
-QString TextOfHtml(const QString& html) {
-    QTextDocument document;
-    document.setHtml(html);
-    QStringList lines;
-    CollectLines(document.rootFrame(), lines);
-    return lines.join(QLatin1Char('\n'));
-}
 
 QList<QStringList> TableCells(const QString& text) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t\\x{00A0}]+"));
@@ -199,45 +132,6 @@ QByteArray GnumericCells(const QList<QStringList>& rows) {
         .toUtf8();
 }
 
-QString TextOfCellValues(const QString& html) {
-    if (html.contains(kGenerator)) {
-        return {};
-    }
-    static const QRegularExpression cellStart(
-        QStringLiteral(R"re(<t[dh](?=[\s/>])((?:[^>"']|"[^"]*"|'[^']*')*)>)re"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression sdval(
-        QStringLiteral(R"re(\ssdval\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>]+)))re"),
-        QRegularExpression::CaseInsensitiveOption);
-    // A cell's content ends where the next cell, row or table tag begins, whether its end tag is
-    // written or not.
-    static const QRegularExpression cellEnd(QStringLiteral(R"(</?(?:t[dh]|tr|table)(?=[\s/>]))"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QString withValues;
-    qsizetype copied = 0;
-    bool anyValue = false;
-    QRegularExpressionMatchIterator cells = cellStart.globalMatch(html);
-    while (cells.hasNext()) {
-        const QRegularExpressionMatch cell = cells.next();
-        const QRegularExpressionMatch attribute = sdval.match(cell.captured(1));
-        if (!attribute.hasMatch()) {
-            continue;
-        }
-        const QString value =
-            ValueWithPoint(attribute.captured(1) + attribute.captured(2) + attribute.captured(3));
-        if (value.isEmpty()) {
-            continue;
-        }
-        const qsizetype contentStart = cell.capturedEnd();
-        const QRegularExpressionMatch end = cellEnd.match(html, contentStart);
-        withValues += QStringView(html).mid(copied, contentStart - copied);
-        withValues += value;
-        copied = end.hasMatch() ? end.capturedStart() : html.size();
-        anyValue = true;
-    }
-    if (!anyValue) {
-        return {};
-    }
-    withValues += QStringView(html).mid(copied);
-    return TextOfHtml(withValues);
+bool IsOwnCopy(QStringView html) {
+    return html.contains(kGenerator);
 }

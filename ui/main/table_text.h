@@ -2,14 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Matrix text as it travels through the clipboard: out of other programs' tables into a data box,
 // and out of a data box into a spreadsheet as cells.
-
-// The plain text of an HTML fragment with its tables as rows of tab-separated cells, one row a
-// line, as a spreadsheet would copy them; text outside tables keeps its lines, blank ones left
-// out. For a clipboard that holds HTML and no plain text.
-[[nodiscard]] QString TextOfHtml(const QString& html);
 
 // Splits each line of matrix text into cells at its blanks. A line that is not all numbers (a
 // warning under a result, say) stays one cell, and blank lines are dropped.
@@ -31,8 +27,5 @@ inline constexpr char kGnumericCellsType[] = "application/x-gnumeric";
 // grouping, and the rest as text.
 [[nodiscard]] QByteArray GnumericCells(const QList<QStringList>& rows);
 
-// The text of a spreadsheet's HTML copy, as TextOfHtml gives it, with each cell that carries its
-// value (LibreOffice's sdval) written as that value with a point: the cell's own text is rounded
-// and in the spreadsheet's locale (0,452). Empty when no cell carries a value, and for the tables
-// a data box copies, whose plain text holds the values already.
-[[nodiscard]] QString TextOfCellValues(const QString& html);
+// Whether the HTML is a data box's own copy (HtmlTable), whose plain text is the box's text.
+[[nodiscard]] bool IsOwnCopy(QStringView html);
