@@ -55,9 +55,11 @@ wait_for_copy() {
 # decimals of a valid matrix.
 table=$'1 .80 .27\n.80 1 .80\n.27 .80 1'
 printf '%s' "$table" | xclip -selection clipboard -i
+# xclip takes the clipboard from a process of its own, a moment after it returns.
+wait_for_copy "$table" || fail "the clipboard never held the table"
 xdotool type 3
 xdotool key Tab ctrl+v           # the correlation box
-xdotool key ctrl+Tab ctrl+Tab Tab Tab Tab # covariance box, Calculate, Clear sd, Info, deviations
+xdotool key ctrl+Tab               # the deviations
 xdotool type 1
 xdotool key Return
 xdotool type 2
@@ -66,7 +68,7 @@ xdotool type 3
 xdotool key alt+c                # Calculate
 click 600 380                    # the covariance box, to copy the result
 xdotool key ctrl+a ctrl+c
-wait_for_copy "*Note: not positive definite*Edit, Nearest valid matrix (Ctrl+Shift+N)*" ||
+wait_for_copy "*Note: the correlation matrix is not positive*Note: Edit, Nearest valid*" ||
   fail "the conversion's note offers no repair: $copied"
 echo "repair smoke: converted, and the note offers the repair"
 
@@ -81,13 +83,13 @@ assert len(rows) == 3 and all(len(row) == 3 for row in rows)
 assert all(abs(rows[i][j] - printed[i][j]) < 0.005 for i in range(3) for j in range(3))
 assert rows != printed
 PY
-xdotool key ctrl+Tab ctrl+a ctrl+c # the covariances of the repaired table
-wait_for_copy "*Note: Nearest valid matrix: within the printed rounding*" ||
+xdotool key ctrl+Tab Tab ctrl+a ctrl+c # the covariances of the repaired table
+wait_for_copy "*Note: Nearest valid matrix: within*" ||
   fail "the result after the repair: $copied"
 [[ $copied != *"not positive definite"* ]] || fail "the repaired table is still noted: $copied"
 echo "repair smoke: repaired by the keyboard within the rounding, and converted"
 
-xdotool key ctrl+shift+Tab ctrl+z ctrl+a ctrl+c # back in the correlation box, Undo
+xdotool key ctrl+shift+Tab shift+Tab ctrl+z ctrl+a ctrl+c # back in the correlation box, Undo
 wait_for_copy "$table" || fail "Ctrl+Z after the repair gave: $copied"
 echo "repair smoke: Ctrl+Z brought back the table as pasted"
 

@@ -55,22 +55,24 @@ wait_for_copy() {
 }
 
 # One whole conversion by keyboard alone, the help's second example. The window opens with the
-# focus in the dimension field; Tab types a tab in the matrix boxes, Ctrl+Tab moves on from them.
+# focus in the dimension field; Tab moves on as the window reads (dimension, correlations,
+# deviations, covariances, directions, Clear buttons, Calculate, Info), but types a tab in the
+# matrix boxes, which Ctrl+Tab leaves.
 for _ in $(seq 300); do
   [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] && break
   sleep 0.1
 done
 [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] || fail "the main window never got the keyboard"
 xdotool type 3
-xdotool key Tab
+xdotool key Tab # the correlations
 type_lines '1.00 0.95 0.89' '0.95 1.00 0.95' '0.89 0.95 1.00'
-xdotool key ctrl+Tab
-xdotool type 'my own covariances'
-xdotool key ctrl+Tab Tab Tab Tab # Calculate, Clear sd, Info, then the deviations
+xdotool key ctrl+Tab # the deviations
 type_lines 5.43 3.77 2.98
-xdotool key Tab Right Left # the directions, entered at the first; the arrows choose
-xdotool key shift+Tab shift+Tab shift+Tab shift+Tab Return # back to Calculate, and press it
-xdotool key shift+Tab ctrl+a ctrl+c # the covariance box
+xdotool key Tab # the covariances
+xdotool type 'my own covariances'
+xdotool key ctrl+Tab Right Left # the directions, entered at the first; the arrows choose
+xdotool key Tab Tab Tab Tab Return # Clear Corr, Clear sd, Clear Cov, Calculate, and press it
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a ctrl+c # the covariances
 expected=$'29.4849   19.4475   14.4014\n19.4475   14.2129   10.6729\n14.4014   10.6729    8.8804'
 wait_for_copy "$expected" || fail "the keyboard's conversion gave: $copied"
 xdotool key ctrl+z ctrl+a ctrl+c # the covariances typed before it
@@ -93,6 +95,33 @@ xdotool key ctrl+a ctrl+c
 expected=$'1.0000   0.2121   0.6852\n0.2121   1.0000   0.8572\n0.6852   0.8572   1.0000'
 wait_for_copy "$expected" || fail "the pasted table converted to: $copied"
 echo "smoke: a pasted HTML table converted, and the result came back through the clipboard"
+
+# A German Gnumeric's own cells (its real copy, from the fixtures), pasted into the emptied
+# correlation box: the cells' full values, and the dimension they show filled in.
+fixtures="$here/../ui/fixtures/clipboard"
+click 195 541 # Clear Corr: the correlations, the dimension and the deviations emptied
+xclip -selection clipboard -t application/x-gnumeric -i "$fixtures/gnumeric-de_DE-labels.xml"
+click 200 380 # correlation box
+xdotool key ctrl+v ctrl+a ctrl+c
+expected=$(cat "$fixtures/expected-labels.txt")
+wait_for_copy "$expected" || fail "Gnumeric's cells pasted as: $copied"
+click 240 212 # dimension
+xdotool key ctrl+a ctrl+c
+wait_for_copy 4 || fail "the dimension after the paste: $copied"
+echo "smoke: Gnumeric's cells pasted with their full values, and the dimension they show"
+
+# Clear Corr leaves the focus in the dimension field; one Ctrl+Z there brings back all it emptied.
+# (Clicked: Alt+R presses it a moment later, as access keys do.) A copy of an empty field copies
+# nothing, so the clipboard is emptied before each look.
+printf 'nothing copied' | xclip -selection clipboard -i
+click 195 541 # Clear Corr
+xdotool key ctrl+z ctrl+a ctrl+c
+wait_for_copy 4 || fail "the dimension after Clear and Ctrl+Z: $copied"
+printf 'nothing copied' | xclip -selection clipboard -i
+click 200 380 # correlation box
+xdotool key ctrl+a ctrl+c
+wait_for_copy "$expected" || fail "the correlations after Clear and Ctrl+Z: $copied"
+echo "smoke: one Ctrl+Z in the dimension field took back a Clear whole"
 
 xdotool mousemove --window "$main" 725 $((620 + bar)) click 1 # Info
 help=$(wait_for_window 550x 300 --pid "$pid") || fail "no help window within 30 s of pressing Info"

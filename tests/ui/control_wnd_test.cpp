@@ -1,13 +1,16 @@
 #include "shell/menu_bar1.h"
 #include "shell/zenthra_app.h"
+#include "ui/info/about_wnd.h"
 #include "ui/info/help_wnd.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
 #include "ui/main/dimension_filter.h"
 #include "ui/main/font_hold.h"
+#include "ui/main/result_notes.h"
 #include "ui_test_support.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -153,9 +156,12 @@ private slots:
     }
 
     void tabWalksTheFocusOrder() {
-        const QList<QWidget*> expected = {
-            w->dimFld, w->corrFld,      w->covFld,       w->CalcBtn,      w->ClearSDBtn, w->InfoBtn,
-            w->sdFld,  w->RadioButton1, w->RadioButton2, w->ClearCorrBtn, w->ClearCovBtn};
+        // As the window reads: the dimension, the boxes left to right, the directions, the Clear
+        // buttons under the boxes, then Calculate and Info.
+        const QList<QWidget*> expected = {w->dimFld,       w->corrFld,      w->sdFld,
+                                          w->covFld,       w->RadioButton1, w->RadioButton2,
+                                          w->ClearCorrBtn, w->ClearSDBtn,   w->ClearCovBtn,
+                                          w->CalcBtn,      w->InfoBtn};
         // The two directions are one stop of Tab between them (see the tests of the group).
         QCOMPARE(((w->RadioButton1->focusPolicy() & Qt::TabFocus) ? 1 : 0) +
                      ((w->RadioButton2->focusPolicy() & Qt::TabFocus) ? 1 : 0),
@@ -240,7 +246,6 @@ private slots:
         QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << none << false;
         QTest::newRow("point") << int(Qt::Key_Period) << "." << none << false;
         QTest::newRow("space") << int(Qt::Key_Space) << " " << none << false;
-        QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << none << false;
         QTest::newRow("Up") << int(Qt::Key_Up) << "" << none << false;
         QTest::newRow("Home") << int(Qt::Key_Home) << "" << none << false;
         QTest::newRow("Shift+letter") << int(Qt::Key_A) << "A" << shift << false;
@@ -397,21 +402,24 @@ private slots:
         MessageCatcher catcher;
         w->CalcBtn->click();
         QCOMPARE(catcher.texts, QStringList());
-        QCOMPARE(w->covFld->toPlainText(),
+        // Each note wrapped at the box's width (everyNoteLineFitsTheResultBox), and its first
+        // words say what is wrong.
+        QCOMPARE(WithNotesJoined(w->covFld->toPlainText()),
                  QStringLiteral("8.0    1.8    4.0\n1.8   27.0    4.8\n4.0    4.8   64.0\n\n"
-                                "Note: row 1, column 1 holds 2.00, but a correlation matrix has 1 "
-                                "on its diagonal.\n"));
+                                "Note: not a correlation matrix: row 1, column 1 holds 2.00, but "
+                                "a correlation matrix has 1 on its diagonal.\n"));
 
         // Correlations no data can give: the note gives the smallest eigenvalue.
         Fill("3", "1 .9 .1\n.9 1 .9\n.1 .9 1", "", "1\n1\n1");
         w->CalcBtn->click();
         QCOMPARE(catcher.texts, QStringList());
-        QVERIFY2(w->covFld->toPlainText().endsWith(
-                     QStringLiteral("\n\nNote: not positive definite (smallest eigenvalue "
-                                    "-0.224); structural equation software will refuse it.\n"
-                                    "Note: Edit, Nearest valid matrix (Ctrl+Shift+N) puts the "
-                                    "nearest valid matrix in its place, first looking within the "
-                                    "rounding of its printed values.\n")),
+        QVERIFY2(WithNotesJoined(w->covFld->toPlainText())
+                     .endsWith(QStringLiteral(
+                         "\n\nNote: the correlation matrix is not positive definite (smallest "
+                         "eigenvalue -0.224); structural equation software will refuse it.\n"
+                         "Note: Edit, Nearest valid matrix (Ctrl+Shift+N) puts the nearest valid "
+                         "matrix in its place, first looking within the rounding of its printed "
+                         "values.\n")),
                  qPrintable(w->covFld->toPlainText()));
 
         // The result with its note reads back as the matrix alone.
@@ -454,7 +462,82 @@ private slots:
         w->CalcBtn->click();
         QLocale::setDefault(before);
         QCOMPARE(catcher.texts, QStringList());
-        QCOMPARE(w->covFld->toPlainText(), result);
+        QCOMPARE(WithNotesJoined(w->covFld->toPlainText()), result);
+    }
+
+    void everyNoteLineFitsTheResultBox_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("corr");
+        QTest::addColumn<QString>("cov");
+        QTest::addColumn<QString>("sd");
+        QTest::addColumn<QStringList>("beginnings");
+        QTest::newRow("deviations on the diagonal, labelled")
+            << 1
+            << "\tAnxiety_and_depression_at_intake_score\tB\tC\n"
+               "Anxiety_and_depression_at_intake_score\t2.00\t.30\t.50\nB\t.30\t3.00\t.40\n"
+               "C\t.50\t.40\t4.00"
+            << ""
+            << "2\n3\n4" << QStringList{"Note: not a correlation matrix:"};
+        QTest::newRow("not positive definite, a deviation of 0")
+            << 1 << "1 .9 .1\n.9 1 .9\n.1 .9 1"
+            << ""
+            << "1\n0\n1"
+            << QStringList{"Note: the correlation matrix is not positive",
+                           "Note: a constant variable:", "Note: Edit, Nearest valid matrix"};
+        QTest::newRow("not symmetric")
+            << 2 << ""
+            << "4 3 1\n2.5 9 1\n1 1 4"
+            << "" << QStringList{"Note: the covariance matrix is not symmetric:"};
+    }
+
+    void everyNoteLineFitsTheResultBox() {
+        QFETCH(int, which);
+        QFETCH(QString, corr);
+        QFETCH(QString, cov);
+        QFETCH(QString, sd);
+        QFETCH(QStringList, beginnings);
+        WhichGuard guard;
+        Module1::which = which;
+        Fill("3", corr, cov, sd);
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        DataBox* box = which == 1 ? w->covFld : w->corrFld;
+        const QStringList lines = box->toPlainText().split(QLatin1Char('\n'));
+        const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("^Note: .*")));
+        QVERIFY2(first > 0, qPrintable(box->toPlainText()));
+        const qreal room = box->viewport()->width() - 2 * box->document()->documentMargin();
+        const QFontMetricsF metrics(box->font());
+        QStringList notes;
+        qsizetype shownLines = 0;
+        for (const QString& line : lines.mid(first)) {
+            if (line.isEmpty()) {
+                continue;
+            }
+            ++shownLines;
+            // Each line whole in the box; a long name may stand alone on its own line.
+            const bool oneWord = !line.trimmed().contains(QLatin1Char(' '));
+            QVERIFY2(oneWord || metrics.horizontalAdvance(line) <= room, qPrintable(line));
+            if (line.startsWith(QLatin1String("Note: "))) {
+                notes << line;
+            } else {
+                QVERIFY2(line.startsWith(QLatin1String("      ")) && line[6] != QLatin1Char(' '),
+                         qPrintable(line));
+            }
+        }
+        QCOMPARE(notes.size(), beginnings.size());
+        for (const QString& beginning : beginnings) {
+            QVERIFY2(std::any_of(notes.begin(), notes.end(),
+                                 [&](const QString& note) { return note.startsWith(beginning); }),
+                     qPrintable(box->toPlainText()));
+        }
+        QVERIFY(shownLines > notes.size()); // each of these is longer than a line
+
+        // The result with its wrapped notes reads back as the matrix alone.
+        Module1::which = which == 1 ? 2 : 1;
+        w->sdFld->setPlainText(QStringLiteral("1\n1\n1"));
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
     }
 
     void tablesAsPapersAndProgramsPrintThemConvert_data() {
@@ -605,33 +688,99 @@ private slots:
         QCOMPARE(result->toPlainText(), typed);
     }
 
-    void clearButtonsLeaveWhatTheyEmptyInUndo_data() {
+    void oneUndoFromAnyControlBringsBackAllAClearEmptied_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("emptied");
-        QTest::newRow("Clear Corr") << "ClearCorrBtn" << QStringList{"corrFld", "sdFld"};
-        QTest::newRow("Clear Cov") << "ClearCovBtn" << QStringList{"covFld", "sdFld"};
-        QTest::newRow("Clear sd") << "ClearSDBtn" << QStringList{"sdFld"};
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("byMenu");
+        const QStringList corr{"corrFld", "sdFld"};
+        const QStringList cov{"covFld", "sdFld"};
+        const QStringList sd{"sdFld"};
+        // The focus where Clear leaves it (the dimension), and moved elsewhere before Ctrl+Z.
+        QTest::newRow("Clear Corr, dimension") << "ClearCorrBtn" << corr << "dimFld" << false;
+        QTest::newRow("Clear Corr, the emptied box")
+            << "ClearCorrBtn" << corr << "corrFld" << false;
+        QTest::newRow("Clear Corr, the other box") << "ClearCorrBtn" << corr << "covFld" << false;
+        QTest::newRow("Clear Cov, a button") << "ClearCovBtn" << cov << "InfoBtn" << false;
+        QTest::newRow("Clear Cov, the deviations") << "ClearCovBtn" << cov << "sdFld" << false;
+        QTest::newRow("Clear sd, a direction") << "ClearSDBtn" << sd << "RadioButton1" << false;
+        QTest::newRow("Clear sd, the menu") << "ClearSDBtn" << sd << "dimFld" << true;
     }
 
-    void clearButtonsLeaveWhatTheyEmptyInUndo() {
+    void oneUndoFromAnyControlBringsBackAllAClearEmptied() {
         QFETCH(QString, button);
         QFETCH(QStringList, emptied);
+        QFETCH(QString, focus);
+        QFETCH(bool, byMenu);
         WhichGuard guard;
-        Fill({}, {}, {}, {});
+        Fill("3", {}, {}, {});
         for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
             box->setFocus();
             TypeLines(box, {box->objectName()});
         }
+        w->RadioButton1->click();
+        w->RadioButton2->click();
+        const auto shown = [this] {
+            return QStringList{w->dimFld->text(),
+                               w->corrFld->toPlainText(),
+                               w->covFld->toPlainText(),
+                               w->sdFld->toPlainText(),
+                               QString::number(Module1::which),
+                               w->RadioButton1->isChecked() ? "first" : "-",
+                               w->RadioButton2->isChecked() ? "second" : "-"};
+        };
+        const QStringList before = shown();
+        QCOMPARE(before, (QStringList{"3", "corrFld", "covFld", "sdFld", "2", "-", "second"}));
+
         QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
+        const QStringList cleared = shown();
         for (DataBox* box : {w->corrFld, w->covFld, w->sdFld}) {
             const bool isEmptied = emptied.contains(box->objectName());
             QCOMPARE(box->toPlainText(), isEmptied ? QString() : box->objectName());
-            if (isEmptied) {
-                box->setFocus();
-                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-                QCOMPARE(box->toPlainText(), box->objectName());
-            }
         }
+        QCOMPARE(cleared.mid(4), (QStringList{"0", "-", "-"}));
+
+        QWidget* focused = Control(focus);
+        focused->setFocus();
+        if (byMenu) {
+            MenuBar1::instance()->Dispatch(QStringLiteral("EditUndo"));
+        } else {
+            QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(shown(), before);
+        QTest::keyClick(focused, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(shown(), cleared);
+        QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shown(), cleared); // nothing more to bring again
+        QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shown(), before);
+    }
+
+    void oneUndoFromAnyControlTakesBackAResult() {
+        WhichGuard guard;
+        Fill("2", "1 0.5\n0.5 1", "", "2\n3");
+        w->covFld->setFocus();
+        TypeLines(w->covFld, {"my own"});
+        MessageCatcher catcher;
+        QTest::mouseClick(w->CalcBtn, Qt::LeftButton);
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4   3\n3   9\n\n"));
+        // The focus on Calculate, clicked: Ctrl+Z goes to the menu's Undo.
+        QTest::keyClick(w->CalcBtn, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("my own"));
+        QTest::keyClick(w->CalcBtn, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4   3\n3   9\n\n"));
+
+        // Typed after it, the typing is the last thing done: Undo takes that back first.
+        w->dimFld->setFocus();
+        w->dimFld->end(false);
+        QTest::keyClick(w->dimFld, Qt::Key_5);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("25"));
+        QTest::keyClick(w->dimFld, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("2"));
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4   3\n3   9\n\n"));
+        QTest::keyClick(w->dimFld, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("my own"));
+        QCOMPARE(catcher.texts, QStringList());
     }
 
     void ctrlTabLeavesEveryBoxEitherWay_data() {
@@ -643,14 +792,17 @@ private slots:
         const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
         const int tab = Qt::Key_Tab;
         const int backtab = Qt::Key_Backtab;
-        QTest::newRow("correlations, on") << "corrFld" << tab << ctrl << "covFld";
-        QTest::newRow("covariances, on") << "covFld" << tab << ctrl << "CalcBtn";
-        QTest::newRow("covariances, back") << "covFld" << backtab << ctrlShift << "corrFld";
+        QTest::newRow("correlations, on") << "corrFld" << tab << ctrl << "sdFld";
+        QTest::newRow("covariances, on") << "covFld" << tab << ctrl << "RadioButton1";
+        QTest::newRow("covariances, back") << "covFld" << backtab << ctrlShift << "sdFld";
         QTest::newRow("correlations, back as Shift+Tab")
             << "corrFld" << tab << ctrlShift << "dimFld";
-        QTest::newRow("deviations, on") << "sdFld" << tab << ctrl << "RadioButton1";
+        QTest::newRow("deviations, on") << "sdFld" << tab << ctrl << "covFld";
+        QTest::newRow("deviations, back") << "sdFld" << backtab << ctrlShift << "corrFld";
         QTest::newRow("dimension, on") << "dimFld" << tab << ctrl << "corrFld";
-        QTest::newRow("Calculate, back") << "CalcBtn" << backtab << ctrlShift << "covFld";
+        QTest::newRow("Clear Corr, back")
+            << "ClearCorrBtn" << backtab << ctrlShift << "RadioButton1";
+        QTest::newRow("Calculate, back") << "CalcBtn" << backtab << ctrlShift << "ClearCovBtn";
     }
 
     void ctrlTabLeavesEveryBoxEitherWay() {
@@ -704,6 +856,87 @@ private slots:
             help->close();
             QTRY_VERIFY(helpWnd::existing() == nullptr);
         }
+    }
+
+    void returnCalculatesFromTheDimensionAndCtrlReturnFromAnyControl_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int none = Qt::NoModifier;
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Return in the dimension") << "dimFld" << int(Qt::Key_Return) << none;
+        QTest::newRow("Enter in the dimension")
+            << "dimFld" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Ctrl+Return in the dimension") << "dimFld" << int(Qt::Key_Return) << ctrl;
+        QTest::newRow("Ctrl+Return in the correlations")
+            << "corrFld" << int(Qt::Key_Return) << ctrl;
+        QTest::newRow("Ctrl+Return in the deviations") << "sdFld" << int(Qt::Key_Return) << ctrl;
+        QTest::newRow("Ctrl+Return in the covariances") << "covFld" << int(Qt::Key_Return) << ctrl;
+        QTest::newRow("Ctrl+Return on a direction")
+            << "RadioButton1" << int(Qt::Key_Return) << ctrl;
+        QTest::newRow("Ctrl+Return on Clear sd") << "ClearSDBtn" << int(Qt::Key_Return) << ctrl;
+    }
+
+    void returnCalculatesFromTheDimensionAndCtrlReturnFromAnyControl() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WhichGuard guard;
+        Fill("2", "1 0.5\n0.5 1", "", "2\n3");
+        auto* filter = w->dimFld->findChild<DimensionFilter*>();
+        QSignalSpy beeps(filter, &DimensionFilter::Refused);
+        QWidget* focused = Control(control);
+        focused->setFocus();
+        MessageCatcher catcher;
+        QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(catcher.texts, QStringList());
+        QCOMPARE(w->covFld->toPlainText(), QStringLiteral("4   3\n3   9\n\n"));
+        QCOMPARE(beeps.count(), 0);
+        QCOMPARE(w->dimFld->text(), QStringLiteral("2"));
+        QCOMPARE(w->corrFld->toPlainText(), QStringLiteral("1 0.5\n0.5 1"));
+        QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("2\n3"));
+        QVERIFY(w->CalcBtn->isDefault());
+    }
+
+    void returnInTheDeviationsBeginsANewLine() {
+        Fill("2", "1 0.5\n0.5 1", "", "");
+        w->sdFld->setFocus();
+        TypeLines(w->sdFld, {"2", "3"});
+        QCOMPARE(w->sdFld->toPlainText(), QStringLiteral("2\n3"));
+        QCOMPARE(w->covFld->toPlainText(), QString());
+    }
+
+    void f1OpensTheHelpFromAnyControl() {
+        for (QWidget* focused :
+             {static_cast<QWidget*>(w->dimFld), static_cast<QWidget*>(w->corrFld),
+              static_cast<QWidget*>(w->CalcBtn)}) {
+            focused->setFocus();
+            QTest::keyClick(focused, Qt::Key_F1);
+            QTRY_VERIFY(helpWnd::existing() != nullptr);
+            helpWnd::existing()->close();
+            QTRY_VERIFY(helpWnd::existing() == nullptr);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+        }
+    }
+
+    void theAboutWindowOpensCentredOnTheMainWindow() {
+        const QPoint home = w->pos();
+        for (const QPoint at : {home, home + QPoint(60, 40)}) {
+            w->move(at);
+            QTRY_COMPARE(w->pos(), at);
+            QVERIFY(w->AboutItem_Action());
+            AboutWnd* about = AboutWnd::instance();
+            QVERIFY(QTest::qWaitForWindowExposed(about));
+            const QPoint offset = about->frameGeometry().center() - w->frameGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+            about->Timer1_Action(); // hides it, as its hand-over does; the next showing moves it
+        }
+        w->move(home);
+        AboutWnd::instance()->close();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
     }
 
     void accessKeysPressTheirButtonsFromAnyBox_data() {
@@ -877,12 +1110,15 @@ private slots:
         if (chosen != 0) {
             (chosen == 1 ? w->RadioButton1 : w->RadioButton2)->click();
         }
-        // The controls on either side of the group in the focus order.
-        QWidget* before = forward ? static_cast<QWidget*>(w->sdFld) : w->ClearCorrBtn;
-        QWidget* after = forward ? static_cast<QWidget*>(w->ClearCorrBtn) : w->sdFld;
-        const auto step = [forward](QWidget* from) {
+        // The controls on either side of the group in the focus order; from the covariance box,
+        // where Tab types a tab, Ctrl+Tab moves on.
+        QWidget* before = forward ? static_cast<QWidget*>(w->covFld) : w->ClearCorrBtn;
+        QWidget* after = forward ? static_cast<QWidget*>(w->ClearCorrBtn) : w->covFld;
+        const auto step = [this, forward](QWidget* from) {
+            const Qt::KeyboardModifiers ctrl =
+                from == w->covFld ? Qt::ControlModifier : Qt::NoModifier;
             QTest::keyClick(from, Qt::Key_Tab,
-                            forward ? Qt::NoModifier : Qt::KeyboardModifiers(Qt::ShiftModifier));
+                            forward ? ctrl : Qt::KeyboardModifiers(Qt::ShiftModifier));
         };
         before->setFocus();
         step(before);

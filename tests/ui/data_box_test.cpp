@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -411,6 +412,97 @@ private slots:
         QVERIFY(AllInDataFont(w->corrFld));
     }
 
+    void aPasteFillsAnEmptyDimensionAsOneStepWithIt_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("dimension");
+        QTest::addColumn<QString>("copy"); // the text, or a spreadsheet's copy from the fixtures
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("3 x 3") << "corrFld"
+                               << ""
+                               << "1 .5 .3\n.5 1 .2\n.3 .2 1"
+                               << "3";
+        QTest::newRow("a lower triangle") << "corrFld"
+                                          << ""
+                                          << "1\n.5 1\n.3 .2 1\n.1 .1 .1 1"
+                                          << "4";
+        QTest::newRow("labels") << "covFld"
+                                << ""
+                                << "\tA\tB\nA\t4\t3\nB\t3\t9"
+                                << "2";
+        QTest::newRow("Calc's German 100 x 100") << "corrFld"
+                                                 << ""
+                                                 << "calc-de_DE-100"
+                                                 << "100";
+        QTest::newRow("Gnumeric's labelled copy") << "covFld"
+                                                  << ""
+                                                  << "gnumeric-de_DE-labels"
+                                                  << "4";
+        QTest::newRow("rows and columns disagree") << "corrFld"
+                                                   << ""
+                                                   << "1 .5 .3\n.5 1 .2"
+                                                   << "";
+        QTest::newRow("one value") << "covFld"
+                                   << ""
+                                   << "0.5"
+                                   << "";
+        QTest::newRow("a dimension typed already") << "corrFld"
+                                                   << "5"
+                                                   << "1 .5\n.5 1"
+                                                   << "5";
+        QTest::newRow("the deviations") << "sdFld"
+                                        << ""
+                                        << "1\n2\n3"
+                                        << "";
+    }
+
+    void aPasteFillsAnEmptyDimensionAsOneStepWithIt() {
+        QFETCH(QString, box);
+        QFETCH(QString, dimension);
+        QFETCH(QString, copy);
+        QFETCH(QString, filled);
+        auto* into = w->findChild<DataBox*>(box);
+        w->dimFld->setText(dimension);
+        into->setPlainText(QStringLiteral("old"));
+        into->setFocus();
+        into->selectAll();
+        if (copy.contains(QLatin1Char('-')) && !copy.contains(QLatin1Char(' '))) {
+            QApplication::clipboard()->setMimeData(SpreadsheetCopy(copy));
+        } else {
+            QApplication::clipboard()->setText(copy);
+        }
+        MessageCatcher catcher;
+        QTest::keyClick(into, Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = into->toPlainText();
+        QVERIFY(pasted != QStringLiteral("old"));
+        QCOMPARE(w->dimFld->text(), filled);
+
+        // One Undo takes back the paste and the dimension it gave, from wherever the focus is;
+        // a paste alone is the box's own step.
+        QWidget* from = filled != dimension ? static_cast<QWidget*>(w->ClearSDBtn) : into;
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(into->toPlainText(), QStringLiteral("old"));
+        QCOMPARE(w->dimFld->text(), dimension);
+        QTest::keyClick(from, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(into->toPlainText(), pasted);
+        QCOMPARE(w->dimFld->text(), filled);
+        QCOMPARE(catcher.texts, QStringList());
+    }
+
+    void aTypedMatrixLeavesTheDimensionToThePerson() {
+        w->corrFld->setFocus();
+        QTest::keyClicks(w->corrFld, "1 .5");
+        QTest::keyClick(w->corrFld, Qt::Key_Return);
+        QTest::keyClicks(w->corrFld, ".5 1");
+        QCOMPARE(w->dimFld->text(), QString());
+        WhichGuard guard;
+        Module1::which = 1;
+        w->sdFld->setPlainText(QStringLiteral("1\n1"));
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList{Q(zenthra::messages::kDimension)});
+    }
+
     void htmlCopiesReadAsTheirTablesAndParagraphsShow_data() {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("text");
@@ -574,6 +666,34 @@ private slots:
             QCOMPARE(catcher.texts, QStringList());
             QCOMPARE(w->covFld->toPlainText(), QStringLiteral("kept") + plain);
         }
+    }
+
+    void theDeviationsBoxShowsEachValueWholeOnItsLine_data() {
+        QTest::addColumn<QString>("deviations");
+        QTest::newRow("German") << QStringLiteral("12.345,67\n2.345,60\n8,25\n0,93");
+        QTest::newRow("English") << QStringLiteral("12,345.67\n2,345.60\n8.25\n0.93");
+        QTest::newRow("every digit") << QStringLiteral("1.0000\n123456.78901234\n-0.0001");
+    }
+
+    void theDeviationsBoxShowsEachValueWholeOnItsLine() {
+        QFETCH(QString, deviations);
+        QApplication::clipboard()->setText(deviations);
+        w->sdFld->setFocus();
+        QTest::keyClick(w->sdFld, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->sdFld->toPlainText(), deviations);
+        const QTextDocument* document = w->sdFld->document();
+        // Each value on one line of its own, never broken inside ...
+        qreal widest = 0;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            document->documentLayout()->blockBoundingRect(block);
+            QCOMPARE(block.layout()->lineCount(), 1);
+            widest = std::max(widest, block.layout()->lineAt(0).naturalTextWidth());
+        }
+        // ... and the widest reached by scrolling, never cut at the box's edge.
+        const qreal reach =
+            w->sdFld->viewport()->width() + w->sdFld->horizontalScrollBar()->maximum();
+        QVERIFY2(widest + document->documentMargin() <= reach,
+                 qPrintable(QStringLiteral("%1 of %2").arg(widest).arg(reach)));
     }
 
     void theDeviationsBoxHoldsEachValueOfTheHelpsExamplesOnOneLine() {

@@ -5,6 +5,7 @@
 #include "ui/window_look.h"
 #include "ui_test_support.h"
 
+#include <QClipboard>
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBlock>
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(help->minimumSize(), QSize(64, 64));
         QVERIFY(!(help->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(help->EditField1->tabChangesFocus());
-        QVERIFY(!help->EditField1->isReadOnly());
+        QVERIFY(help->EditField1->isReadOnly());
         QCOMPARE(help->EditField1->font().pointSize(), 12);
 
         // The box keeps the no-break spaces (the raw text separates paragraphs with U+2029).
@@ -195,13 +196,31 @@ private slots:
         QTRY_VERIFY(helpWnd::existing() == nullptr);
     }
 
-    void oneWindowKeepsItsEditsUntilClosedAndThenStartsAfresh() {
+    void typingChangesNothingButTheTextCanBeSelectedAndCopied() {
         helpWnd* help = helpWnd::instance();
-        help->EditField1->setPlainText(QStringLiteral("my notes"));
-        BringToFront(helpWnd::instance());
-        QCOMPARE(helpWnd::instance(), help);
-        QCOMPARE(help->EditField1->toPlainText(), QStringLiteral("my notes"));
+        BringToFront(help);
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        const QString text = help->EditField1->document()->toRawText();
+        help->EditField1->setFocus();
+        QTest::keyClicks(help->EditField1, "my notes");
+        for (const int key : {int(Qt::Key_Backspace), int(Qt::Key_Delete), int(Qt::Key_Return)}) {
+            QTest::keyClick(help->EditField1, Qt::Key(key));
+        }
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QTest::keyClick(help->EditField1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(help->EditField1, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(help->EditField1->document()->toRawText(), text);
+        QVERIFY(IsBold(help->EditField1, 0));
 
+        // Selected from the keyboard and copied.
+        QTest::keyClick(help->EditField1, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(help->EditField1, Qt::Key_Right, Qt::ShiftModifier);
+        }
+        QTest::keyClick(help->EditField1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Zenthra"));
+
+        // Closed and opened again: the same text, the title bold, nothing to undo.
         help->close();
         QTRY_VERIFY(helpWnd::existing() == nullptr);
         helpWnd* again = helpWnd::instance();
@@ -209,7 +228,6 @@ private slots:
         QCOMPARE(again->EditField1->document()->toRawText(),
                  HelpLines().join(QChar(QChar::ParagraphSeparator)));
         QVERIFY(IsBold(again->EditField1, 0));
-        // The help text is not an edit that Undo could take back.
         QVERIFY(!again->EditField1->document()->isUndoAvailable());
         again->close();
     }

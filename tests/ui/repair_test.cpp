@@ -5,6 +5,7 @@
 #include "shell/zenthra_app.h"
 #include "ui/main/control_wnd.h"
 #include "ui/main/data_box.h"
+#include "ui/main/result_notes.h"
 #include "ui_test_support.h"
 
 #include <QClipboard>
@@ -57,10 +58,12 @@ private slots:
         Fill("3", table, "", "1\n2\n3");
         MessageCatcher catcher;
         w->CalcBtn->click();
-        QVERIFY2(w->covFld->toPlainText().endsWith(
-                     QStringLiteral("Note: Edit, Nearest valid matrix (Ctrl+Shift+N) puts the "
-                                    "nearest valid matrix in its place, first looking within the "
-                                    "rounding of its printed values.\n")),
+        // The notes as one line each (the window wraps them at the box's width).
+        QVERIFY2(WithNotesJoined(w->covFld->toPlainText())
+                     .endsWith(QStringLiteral(
+                         "Note: Edit, Nearest valid matrix (Ctrl+Shift+N) puts the "
+                         "nearest valid matrix in its place, first looking within the "
+                         "rounding of its printed values.\n")),
                  qPrintable(w->covFld->toPlainText()));
 
         w->corrFld->setFocus();
@@ -74,7 +77,7 @@ private slots:
         }
         QVERIFY(repaired != printed);
         // Converted at once: the result is valid, and its last line says what changed.
-        const QString result = w->covFld->toPlainText();
+        const QString result = WithNotesJoined(w->covFld->toPlainText());
         QVERIFY2(!result.contains(QStringLiteral("not positive definite")), qPrintable(result));
         QVERIFY2(result.contains(QStringLiteral(
                      "\nNote: Nearest valid matrix: within the printed rounding, every value still "
@@ -87,7 +90,7 @@ private slots:
         w->covFld->setFocus();
         QTest::keyClick(w->covFld, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w->covFld, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), result);
+        QCOMPARE(QGuiApplication::clipboard()->text(), w->covFld->toPlainText());
 
         // One undo step takes the repair back; the focus was left in the repaired box.
         w->corrFld->setFocus();
@@ -109,7 +112,8 @@ private slots:
         QCOMPARE(repaired[0], 4.0);
         QCOMPARE(repaired[4], 4.0);
         QCOMPARE(repaired[8], 4.0);
-        QVERIFY(w->corrFld->toPlainText().contains(QStringLiteral("Note: Nearest valid matrix: ")));
+        QVERIFY(WithNotesJoined(w->corrFld->toPlainText())
+                    .contains(QStringLiteral("Note: Nearest valid matrix: ")));
         QCOMPARE(QApplication::focusWidget(), w->covFld);
     }
 
@@ -143,9 +147,10 @@ private slots:
         QVERIFY(MenuBar1::instance()->Dispatch(QStringLiteral("EditNearest")));
         QCOMPARE(catcher.texts, QStringList());
         QCOMPARE(w->corrFld->toPlainText(), table);
-        QVERIFY2(w->covFld->toPlainText().endsWith(QStringLiteral(
-                     "Note: Nearest valid matrix: the matrix is already valid (smallest "
-                     "eigenvalue 0.458); nothing changed.\n")),
+        QVERIFY2(WithNotesJoined(w->covFld->toPlainText())
+                     .endsWith(QStringLiteral(
+                         "Note: Nearest valid matrix: the matrix is already valid (smallest "
+                         "eigenvalue 0.458); nothing changed.\n")),
                  qPrintable(w->covFld->toPlainText()));
     }
 

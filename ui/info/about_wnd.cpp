@@ -50,6 +50,15 @@ AboutWnd::AboutWnd() {
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &AboutWnd::Timer1_Action);
     Timer1->start();
+
+    // Opened again from the menu: where the person looks. At start-up the desktop places it.
+    if (const ControlWnd* main = ControlWnd::existing()) {
+        CentreOn(main);
+    }
+}
+
+void AboutWnd::CentreOn(const QWidget* window) {
+    move(window->frameGeometry().center() - frameGeometry().center() + pos());
 }
 
 void AboutWnd::Timer1_Action() {

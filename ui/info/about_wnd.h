@@ -26,6 +26,9 @@ public:
     // Hides this window and shows the main window, building it the first time.
     void Timer1_Action();
 
+    // Places this window centred on another (the main window, from which the menu opens it).
+    void CentreOn(const QWidget* window);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

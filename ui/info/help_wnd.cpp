@@ -46,7 +46,9 @@ helpWnd::helpWnd() : MenuWindow(this) {
 
     EditField1 = new QTextEdit(content_);
     EditField1->setObjectName(QStringLiteral("EditField1"));
-    EditField1->setReadOnly(false);
+    // Read-only, but its text can be selected and copied, with the mouse or the keyboard.
+    EditField1->setReadOnly(true);
+    EditField1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     EditField1->setAcceptRichText(true);
     EditField1->setTabChangesFocus(true);
     EditField1->setLineWrapMode(QTextEdit::WidgetWidth);

@@ -10,11 +10,15 @@
 #include "ui/main/font_hold.h"
 #include "ui/main/key_roles.h"
 #include "ui/main/radio_keys.h"
+#include "ui/main/result_notes.h"
+#include "ui/main/window_history.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,8 +26,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <zenthra/engine.h>
 #include <zenthra/repair.h>
+#include <zenthra/table.h>
+
+#include <algorithm>
+#include <initializer_list>
 
 QPointer<ControlWnd> ControlWnd::instance_;
 
@@ -66,6 +75,7 @@ ControlWnd::ControlWnd() : MenuWindow(this) {
     AddMenuHandler(QStringLiteral("InfoItem"), [this] { return InfoItem_Action(); });
     AddMenuHandler(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
     AddMenuHandler(QStringLiteral("EditNearest"), [this] { return EditNearest_Action(); });
+    AddMenuHandler(QStringLiteral("EditUndo"), [this] { return EditUndo_Action(); });
     setWindowTitle(QStringLiteral("Zenthra"));
     SetDocumentWindow(this); // no maximise: the layout is fixed
 
@@ -78,6 +88,40 @@ ControlWnd::ControlWnd() : MenuWindow(this) {
     DescribeControls();
     SetFocusOrder();
     layout()->setSizeConstraint(QLayout::SetFixedSize); // not resizable
+
+    history_ = new WindowHistory(
+        this, dimFld, {corrFld, covFld, sdFld},
+        [this] {
+            return WindowHistory::Direction{Module1::which, RadioButton1->isChecked(),
+                                            RadioButton2->isChecked()};
+        },
+        [this](const WindowHistory::Direction& direction) {
+            if (direction.first) {
+                RadioButton1->setChecked(true);
+            } else if (direction.second) {
+                RadioButton2->setChecked(true);
+            } else {
+                UnselectDirection();
+            }
+            Module1::which = direction.which; // also where no button shows it (at start)
+        });
+    // Undo, Redo and Return reach the window from the controls that would use them themselves.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             dimFld, corrFld, covFld, sdFld, CalcBtn, ClearSDBtn, InfoBtn, ClearCorrBtn,
+             ClearCovBtn, RadioButton1, RadioButton2}) {
+        control->installEventFilter(this);
+    }
+    for (DataBox* box : {corrFld, covFld}) {
+        connect(box, &DataBox::AboutToPaste, this, [this] {
+            if (dimFld->text().isEmpty()) {
+                history_->Begin();
+            }
+        });
+        connect(box, &DataBox::Pasted, this, [this, box] { DimensionFromPaste(box); });
+    }
+    // F1 opens the help, as in any Windows program.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { InfoBtn_Action(); });
 }
 
 void ControlWnd::BuildControls(QWidget* content) {
@@ -120,11 +164,16 @@ void ControlWnd::BuildControls(QWidget* content) {
     ShowPicture(Canvas4, corrM());
     Canvas5 = MakeCanvas(content, "Canvas5", {765, 313, 15, 102});
     ShowPicture(Canvas5, covM());
+    // One value a line, never wrapped inside a number: a value wider than the box scrolls.
     sdFld = new DataBox(content, "sdFld", {364, 229, 70, 300},
-                        {.tabTypesTab = false, .horizontalScroll = false});
+                        {.tabTypesTab = false, .horizontalScroll = true});
     QTextOption leftAligned = sdFld->document()->defaultTextOption();
     leftAligned.setAlignment(Qt::AlignLeft);
     sdFld->document()->setDefaultTextOption(leftAligned);
+    // The narrow box gives its values the room it has: its scroll bar only when the values
+    // outnumber its lines, and a small margin. So 12.345,67 shows whole.
+    sdFld->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sdFld->document()->setDocumentMargin(2);
     Canvas6 = MakeCanvas(content, "Canvas6", {383, 217, 28, 15});
     ShowPicture(Canvas6, sd());
 
@@ -165,6 +214,10 @@ void ControlWnd::BuildControls(QWidget* content) {
     for (QPushButton* button : {CalcBtn, ClearSDBtn, InfoBtn, ClearCorrBtn, ClearCovBtn}) {
         FitCaption(button);
     }
+    // Drawn as the button Return presses from the dimension, also while another has the focus
+    // (outside a dialog an auto-default button stops being the default when it loses the focus).
+    CalcBtn->setAutoDefault(false);
+    CalcBtn->setDefault(true);
 
     const std::pair<QPushButton*, void (ControlWnd::*)()> actions[] = {
         {CalcBtn, &ControlWnd::CalcBtn_Action},
@@ -228,8 +281,11 @@ void ControlWnd::DescribeControls() {
 }
 
 void ControlWnd::SetFocusOrder() {
-    const QWidget* order[] = {dimFld, corrFld,      covFld,       CalcBtn,      ClearSDBtn, InfoBtn,
-                              sdFld,  RadioButton1, RadioButton2, ClearCorrBtn, ClearCovBtn};
+    // As the window reads: the dimension, the three boxes from left to right, the directions, the
+    // Clear buttons under the boxes, then Calculate and Info.
+    const QWidget* order[] = {dimFld,       corrFld,      sdFld,        covFld,
+                              RadioButton1, RadioButton2, ClearCorrBtn, ClearSDBtn,
+                              ClearCovBtn,  CalcBtn,      InfoBtn};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
     }
@@ -238,36 +294,43 @@ void ControlWnd::SetFocusOrder() {
 
 namespace {
 
-// The result with a line under it for each note on how an input was read and for each thing
-// wrong with its numbers, as the warning about very large values stands there; where the matrix
-// is one the repair mends, a line on the repair the Edit menu offers; then `extraNote`.
-std::string WithNotes(const zenthra::ConversionOutcome& outcome, const std::string& extraNote) {
-    std::string text = outcome.resultText;
-    auto addNote = [&text](const std::string& note) {
-        if (!text.ends_with("\r\n")) {
-            text += "\r\n";
-        }
-        text += "Note: " + note + "\r\n";
-    };
-    for (const zenthra::InputReading& reading : outcome.readings) {
-        if (!reading.markNote.empty()) {
-            addNote(reading.markNote);
-        }
-    }
-    bool repairable = false;
-    for (const zenthra::Finding& finding : outcome.findings) {
-        addNote(finding.text);
-        // What the repair mends: no data give these, but a matrix of pairwise-complete
-        // values often does.
-        repairable = repairable || finding.fault == zenthra::Fault::NotPositiveDefinite ||
-                     finding.fault == zenthra::Fault::CovarianceBeyondVariances;
-    }
+// How many characters of its font a line of the box shows without scrolling.
+qsizetype ColumnsShown(const QPlainTextEdit* box) {
+    const qreal room =
+        box->viewport()->width() - 2 * box->document()->documentMargin() - box->cursorWidth();
+    const qreal character = QFontMetricsF(box->font()).horizontalAdvance(QLatin1Char('0'));
+    return std::max<qsizetype>(20, static_cast<qsizetype>(room / character));
+}
+
+// The result with its notes under it, each wrapped at the box's width: how the inputs were read
+// and what is wrong with their numbers; where the matrix is one the repair mends, the repair the
+// Edit menu offers; then `extraNote`.
+QString ResultWithNotes(const zenthra::ConversionOutcome& outcome, const std::string& extraNote,
+                        qsizetype columns) {
+    QStringList notes = NotesOf(outcome);
+    // What the repair mends: no data give these, but a matrix of pairwise-complete values often
+    // does.
+    const bool repairable = std::any_of(
+        outcome.findings.begin(), outcome.findings.end(), [](const zenthra::Finding& finding) {
+            return finding.fault == zenthra::Fault::NotPositiveDefinite ||
+                   finding.fault == zenthra::Fault::CovarianceBeyondVariances;
+        });
     if (repairable && extraNote.empty()) {
-        addNote("Edit, Nearest valid matrix (Ctrl+Shift+N) puts the nearest valid matrix in its "
-                "place, first looking within the rounding of its printed values.");
+        notes << QStringLiteral("Edit, Nearest valid matrix (Ctrl+Shift+N) puts the nearest "
+                                "valid matrix in its place, first looking within the rounding of "
+                                "its printed values.");
     }
     if (!extraNote.empty()) {
-        addNote(extraNote);
+        notes << QString::fromStdString(extraNote);
+    }
+    QString text = FromCrLfText(outcome.resultText);
+    for (const QString& note : notes) {
+        if (!text.endsWith(QLatin1Char('\n'))) {
+            text += QLatin1Char('\n');
+        }
+        for (const QString& line : WrappedNote(note, columns)) {
+            text += line + QLatin1Char('\n');
+        }
     }
     return text;
 }
@@ -275,15 +338,20 @@ std::string WithNotes(const zenthra::ConversionOutcome& outcome, const std::stri
 // About as many characters as the note on a repair may take: a few lines of the result box.
 constexpr std::size_t kRepairNoteCharacters = 240;
 
+// A box's text as the engine reads it: the window's own wrapped notes as the one line each was.
+std::string RequestText(const DataBox* box) {
+    return WithNotesJoined(box->toPlainText()).toStdString();
+}
+
 } // namespace
 
 zenthra::ConversionRequest ControlWnd::Request() const {
     zenthra::ConversionRequest request;
     request.which = Module1::which;
     request.dimText = dimFld->text().toStdString();
-    request.corrText = corrFld->toPlainText().toStdString();
-    request.covText = covFld->toPlainText().toStdString();
-    request.sdText = sdFld->toPlainText().toStdString();
+    request.corrText = RequestText(corrFld);
+    request.covText = RequestText(covFld);
+    request.sdText = RequestText(sdFld);
     // A number that reads either way ("45.210") is read as this system writes numbers, as a
     // spreadsheet here would read it; the result then says so.
     request.decimalMark = QLocale().decimalPoint() == QStringLiteral(",")
@@ -309,7 +377,9 @@ void ControlWnd::ShowUnreadable(const zenthra::UnreadableInput& error) {
 }
 
 void ControlWnd::CalcBtn_Action() {
+    history_->Begin();
     Calculate({});
+    history_->Commit(); // a result is one step of the window's history; a refusal changes nothing
 }
 
 void ControlWnd::Calculate(const std::string& extraNote) {
@@ -339,8 +409,8 @@ void ControlWnd::Calculate(const std::string& extraNote) {
         return;
     }
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
-    // What was typed there stays in Undo.
-    box->ReplaceText(FromCrLfText(WithNotes(outcome, extraNote)));
+    // What was there stays in Undo.
+    box->ReplaceText(ResultWithNotes(outcome, extraNote, ColumnsShown(box)));
 }
 
 bool ControlWnd::EditNearest_Action() {
@@ -356,11 +426,14 @@ bool ControlWnd::EditNearest_Action() {
         return true;
     }
     DataBox* box = repair.input == zenthra::InputText::Correlation ? corrFld : covFld;
+    // The repair and its conversion are one step: one Undo brings the table and the result back.
+    history_->Begin();
     if (!repair.unchanged) {
-        box->ReplaceText(FromCrLfText(repair.text)); // one step: Undo brings the table back
+        box->ReplaceText(FromCrLfText(repair.text));
     }
     Calculate(zenthra::RepairNote(repair, kRepairNoteCharacters));
-    box->setFocus(); // where Undo takes the repair back
+    history_->Commit();
+    box->setFocus();
     return true;
 }
 
@@ -381,18 +454,86 @@ void ControlWnd::UnselectDirection() {
     }
 }
 
+// Each Clear is one step of the window's history: one Undo brings back all it emptied.
 void ControlWnd::ClearCorrBtn_Action() {
+    history_->Begin();
     corrFld->ReplaceText(QString());
     ClearCommon();
+    history_->Commit();
 }
 
 void ControlWnd::ClearCovBtn_Action() {
+    history_->Begin();
     covFld->ReplaceText(QString());
     ClearCommon();
+    history_->Commit();
 }
 
 void ControlWnd::ClearSDBtn_Action() {
+    history_->Begin();
     ClearCommon();
+    history_->Commit();
+}
+
+int ControlWnd::MatrixSizeOf(const DataBox* box) const {
+    zenthra::ConversionRequest request;
+    const bool correlations = box == corrFld;
+    const zenthra::InputText input =
+        correlations ? zenthra::InputText::Correlation : zenthra::InputText::Covariance;
+    (correlations ? request.corrText : request.covText) = RequestText(box);
+    request.decimalMark = QLocale().decimalPoint() == QStringLiteral(",")
+                              ? zenthra::DecimalMark::Comma
+                              : zenthra::DecimalMark::Point;
+    const std::string& text = correlations ? request.corrText : request.covText;
+    const std::size_t n = zenthra::TableSize(
+        text, correlations ? zenthra::TableKind::Correlation : zenthra::TableKind::Matrix,
+        zenthra::OptionsFor(request, input));
+    if (n < 2 || n > 100) {
+        return 0;
+    }
+    try {
+        const zenthra::InputMatrix read =
+            zenthra::ReadRequestInput(request, input, static_cast<std::int64_t>(n));
+        return read.matrix.rows == n && read.matrix.columns == n ? static_cast<int>(n) : 0;
+    } catch (const zenthra::MatrixError&) {
+        return 0; // not a matrix (yet): Calculate says what is wrong with it
+    }
+}
+
+void ControlWnd::DimensionFromPaste(DataBox* box) {
+    if (!dimFld->text().isEmpty()) {
+        history_->Cancel();
+        return;
+    }
+    if (const int n = MatrixSizeOf(box); n > 0) {
+        dimFld->setText(QString::number(n));
+        history_->Commit(); // with the paste: one Undo takes back both
+    } else {
+        history_->Cancel();
+    }
+}
+
+bool ControlWnd::EditUndo_Action() {
+    if (!history_->Undo()) {
+        QWidget* focused = focusWidget();
+        if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
+            box->undo();
+        } else if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+            field->undo();
+        }
+    }
+    return true;
+}
+
+void ControlWnd::Redo_Action() {
+    if (!history_->Redo()) {
+        QWidget* focused = focusWidget();
+        if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
+            box->redo();
+        } else if (auto* field = qobject_cast<QLineEdit*>(focused)) {
+            field->redo();
+        }
+    }
 }
 
 void ControlWnd::InfoBtn_Action() {
@@ -410,7 +551,9 @@ bool ControlWnd::InfoItem_Action() {
 }
 
 bool ControlWnd::AboutItem_Action() {
-    BringToFront(AboutWnd::instance());
+    AboutWnd* about = AboutWnd::instance();
+    about->CentreOn(this); // where the person looks, also when it was only hidden
+    BringToFront(about);
     return true;
 }
 
@@ -422,6 +565,19 @@ void ControlWnd::RadioButton2_Action() {
     Module1::which = zenthra::kCovToCorr;
 }
 
+namespace {
+
+bool IsReturn(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+Qt::KeyboardModifiers ModifiersOf(const QKeyEvent& key) {
+    return key.modifiers() &
+           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
 void ControlWnd::keyPressEvent(QKeyEvent* event) {
     // Ctrl+Tab and Ctrl+Shift+Tab reach the window when no control used them: they move the focus
     // as Tab does elsewhere, so Tab typing a tab in a matrix box traps nobody there.
@@ -429,7 +585,39 @@ void ControlWnd::keyPressEvent(QKeyEvent* event) {
         focusNextPrevChild(step > 0);
         return;
     }
+    if (IsRedoKey(*event)) {
+        Redo_Action();
+        return;
+    }
+    // Ctrl+Return calculates from any control, as Return does from the dimension.
+    if (IsReturn(*event) && ModifiersOf(*event) == Qt::ControlModifier) {
+        CalcBtn->click();
+        return;
+    }
     QMainWindow::keyPressEvent(event);
+}
+
+bool ControlWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const auto& key = *static_cast<const QKeyEvent*>(event);
+    if (key.matches(QKeySequence::Undo)) {
+        EditUndo_Action();
+        return true;
+    }
+    if (IsRedoKey(key) || key.matches(QKeySequence::Redo)) {
+        Redo_Action();
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = ModifiersOf(key);
+    // Return in the dimension presses Calculate; in a box it begins a new line, so Ctrl+Return.
+    if (IsReturn(key) &&
+        ((watched == dimFld && modifiers == Qt::NoModifier) || modifiers == Qt::ControlModifier)) {
+        CalcBtn->click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ControlWnd::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class DataBox;
+class WindowHistory;
 
 // The main window: dimension, direction, the three data boxes and Calculate.
 class ControlWnd : public QMainWindow, public MenuWindow {
@@ -64,13 +65,19 @@ public:
     bool InfoItem_Action();  // Window, Info: the help window, in front
     bool AboutItem_Action(); // File, About Zenthra: the About window, in front
     // Edit, Nearest valid matrix: the box the direction converts from replaced by the nearest
-    // valid matrix (first within the rounding of its printed values), as one step of its undo
-    // history, then converted, with a note under the result on what changed.
+    // valid matrix (first within the rounding of its printed values), one step of the
+    // window's history with its conversion, with a note under the result on what changed.
     bool EditNearest_Action();
+    // Edit, Undo (Ctrl+Z from any control): takes back the last result, Clear or paste that
+    // filled in the dimension, whole, when it is the last thing done; else the focused box's own.
+    bool EditUndo_Action();
+    // Ctrl+Y or Ctrl+Shift+Z from any control: the same forward.
+    void Redo_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ControlWnd();
@@ -88,6 +95,14 @@ private:
     // Says which box holds the text that could not be read, and goes there.
     void ShowUnreadable(const zenthra::UnreadableInput& error);
     void UnselectDirection();
+    // A paste into a matrix box when the dimension is empty: the dimension the pasted table
+    // shows, where its rows and columns agree, as one step with the paste.
+    void DimensionFromPaste(DataBox* box);
+    // The size of the matrix the text holds, read as the box's matrix is read; 0 when the text
+    // holds no square matrix of 2 to 100 rows.
+    [[nodiscard]] int MatrixSizeOf(const DataBox* box) const;
+
+    WindowHistory* history_ = nullptr;
 
     static QPointer<ControlWnd> instance_;
 };
