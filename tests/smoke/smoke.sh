@@ -43,6 +43,17 @@ type_lines() {
     xdotool type "$line"
   done
 }
+# put_on_clipboard TYPE FILE: offers the file's bytes on the clipboard as TYPE, and waits up to
+# 30 s until the clipboard gives them back (xclip takes the clipboard from a process of its own,
+# a moment after it returns).
+put_on_clipboard() {
+  xclip -selection clipboard -t "$1" -i "$2"
+  for _ in $(seq 300); do
+    cmp -s "$2" <(xclip -selection clipboard -o -t "$1" 2>/dev/null || true) && return 0
+    sleep 0.1
+  done
+  fail "the clipboard never offered $2 as $1"
+}
 # wait_for_copy TEXT: waits up to 30 s for the clipboard to hold TEXT; what it held last stays in
 # copied.
 wait_for_copy() {
@@ -81,8 +92,10 @@ echo "smoke: converted by keyboard alone, and Undo brought back what the result 
 
 # A table as a web page or a word processor copies it, HTML alone, pasted and converted; the
 # result is copied back out through the real clipboard.
-printf '<table><tr><td>1.00</td><td>0.30</td><td>0.65</td></tr><tr><td>0.30</td><td>2.00</td><td>1.15</td></tr><tr><td>0.65</td><td>1.15</td><td>0.90</td></tr></table>' |
-  xclip -selection clipboard -t text/html -i
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zenthra-smoke.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+printf '<table><tr><td>1.00</td><td>0.30</td><td>0.65</td></tr><tr><td>0.30</td><td>2.00</td><td>1.15</td></tr><tr><td>0.65</td><td>1.15</td><td>0.90</td></tr></table>' > "$scratch/table.html"
+put_on_clipboard text/html "$scratch/table.html"
 click 700 211 # Cov to Corr
 click 240 212 # dimension
 xdotool key ctrl+a
@@ -100,7 +113,7 @@ echo "smoke: a pasted HTML table converted, and the result came back through the
 # correlation box: the cells' full values, and the dimension they show filled in.
 fixtures="$here/../ui/fixtures/clipboard"
 click 195 541 # Clear Corr: the correlations, the dimension and the deviations emptied
-xclip -selection clipboard -t application/x-gnumeric -i "$fixtures/gnumeric-de_DE-labels.xml"
+put_on_clipboard application/x-gnumeric "$fixtures/gnumeric-de_DE-labels.xml"
 click 200 380 # correlation box
 xdotool key ctrl+v ctrl+a ctrl+c
 expected=$(cat "$fixtures/expected-labels.txt")
@@ -113,11 +126,12 @@ echo "smoke: Gnumeric's cells pasted with their full values, and the dimension t
 # Clear Corr leaves the focus in the dimension field; one Ctrl+Z there brings back all it emptied.
 # (Clicked: Alt+R presses it a moment later, as access keys do.) A copy of an empty field copies
 # nothing, so the clipboard is emptied before each look.
-printf 'nothing copied' | xclip -selection clipboard -i
+printf 'nothing copied' > "$scratch/nothing"
+put_on_clipboard UTF8_STRING "$scratch/nothing"
 click 195 541 # Clear Corr
 xdotool key ctrl+z ctrl+a ctrl+c
 wait_for_copy 4 || fail "the dimension after Clear and Ctrl+Z: $copied"
-printf 'nothing copied' | xclip -selection clipboard -i
+put_on_clipboard UTF8_STRING "$scratch/nothing"
 click 200 380 # correlation box
 xdotool key ctrl+a ctrl+c
 wait_for_copy "$expected" || fail "the correlations after Clear and Ctrl+Z: $copied"
