@@ -65,7 +65,7 @@ xdotool key Return
 xdotool type 2
 xdotool key Return
 xdotool type 3
-xdotool key alt+c                # Calculate
+xdotool key ctrl+Return          # Calculate (Alt+C presses it a moment later, as access keys do)
 click 600 380                    # the covariance box, to copy the result
 xdotool key ctrl+a ctrl+c
 wait_for_copy "*Note: the correlation matrix is not positive*Note: Edit, Nearest valid*" ||
