@@ -546,6 +546,8 @@ int WriteResults(const Invocation& invocation, const ConversionOutcome& outcome,
             code != kExitSuccess) {
             return code;
         }
+    } else if (format == Format::Text) {
+        WriteText(out, result.matrix); // as the engine wrote it, without a copy
     } else {
         WriteText(out, MatrixOutput(result.matrix, outcome.labels, format));
     }

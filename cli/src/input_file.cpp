@@ -3,7 +3,6 @@
 #include "shown_name.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -30,26 +29,31 @@ fs::path PathOf(const std::string& name) {
 #endif
 }
 
-// Reads to the end; `sizeHint` (a file's size) lets the text take its memory at once.
+// Reads to the end, straight into the text: a file's size (`sizeHint`) is room enough at once,
+// with one byte more that sees its end; a pipe's text grows as it comes.
 std::string ReadStream(std::istream& stream, const std::string& shownName,
                        std::size_t sizeHint = 0) {
-    std::string text;
-    text.reserve(std::min(sizeHint, kMaxInputBytes) + 1);
-    std::array<char, 64 * 1024> buffer{};
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::string text(std::min(sizeHint, kMaxInputBytes) + 1, '\0');
+    std::size_t length = 0;
     while (stream) {
-        stream.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<std::size_t>(stream.gcount());
-        if (text.size() + got > kMaxInputBytes) {
+        if (length == text.size()) {
+            text.resize(
+                std::min(text.size() + std::max(kChunk, text.size() / 2), kMaxInputBytes + 1));
+        }
+        stream.read(text.data() + length, static_cast<std::streamsize>(text.size() - length));
+        length += static_cast<std::size_t>(stream.gcount());
+        if (length > kMaxInputBytes) {
             text = std::string(); // its memory goes before the message is made
             throw FileError(shownName + " is larger than " +
                             std::to_string(kMaxInputBytes / (1024u * 1024u)) +
                             " MiB; a matrix text is never that large.");
         }
-        text.append(buffer.data(), got);
     }
     if (stream.bad()) {
         throw FileError("cannot read " + shownName + ": the read failed.");
     }
+    text.resize(length);
     return text;
 }
 

@@ -15,11 +15,11 @@ namespace {
 // converting again then takes no fresh memory from the system (no page faults). Only the thread
 // that owns them touches them, during a call; they end with the thread. At n <= 100 they stay
 // within the matrix library's limit of kept memory (a result of 10,000 values of 400 characters,
-// the longest a masked double takes, is 4 MB).
+// the longest a masked double takes, is 4 MB). One text serves both: the working text is read
+// before the result text is written, so it has room for the larger result from the start.
 struct Workspace {
     std::vector<double> diagonal;
-    std::string workingText;
-    std::string resultText;
+    std::string text;
 };
 
 // Runs `work` with this thread's workspace. On Windows each call has its own: MinGW-w64 may let a
@@ -38,10 +38,11 @@ std::string WithWorkspace(const Work& work) {
 // The diagonal matrix goes through the working text on purpose: each factor enters the product
 // exactly as the default number-to-text conversion writes it (shortest exact form: no loss).
 Matrix DiagonalMatrix(Workspace& workspace) {
-    workspace.workingText.clear();
-    AppendDiagonalWorkingText(workspace.workingText, workspace.diagonal);
     const auto n = static_cast<std::int64_t>(workspace.diagonal.size());
-    return Matrix(n, n, workspace.workingText);
+    workspace.text.clear();
+    ReserveResultText(workspace.text, n);
+    AppendDiagonalWorkingText(workspace.text, workspace.diagonal);
+    return Matrix(n, n, workspace.text);
 }
 
 } // namespace
@@ -51,20 +52,25 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
     return WithWorkspace([&](Workspace& workspace) {
         const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
         workspace.diagonal.assign(sd.begin(), sd.end());
-        const Matrix diagonal = DiagonalMatrix(workspace);
-        const Matrix covariance = (diagonal * correlation) * diagonal;
-        if (exact != nullptr) {
-            exact->assign(covariance.Values().begin(), covariance.Values().end());
+        bool warn = false;
+        {
+            // The matrices end before the result is read back, so that it takes their memory.
+            const Matrix covariance = [&] {
+                const Matrix diagonal = DiagonalMatrix(workspace);
+                return (diagonal * correlation) * diagonal;
+            }();
+            if (exact != nullptr) {
+                exact->assign(covariance.Values().begin(), covariance.Values().end());
+            }
+            workspace.text.clear();
+            warn = AppendResultText(workspace.text, covariance.Values(), n, NumberMask::Covariance,
+                                    false);
         }
-
-        workspace.resultText.clear();
-        const bool warn = AppendResultText(workspace.resultText, covariance.Values(), n,
-                                           NumberMask::Covariance, false);
         std::string after(kLineEnd);
         if (warn) {
             after += kVeryLargeWarning;
         }
-        return RenderResult(workspace.resultText, n, after);
+        return RenderResult(workspace.text, n, after);
     });
 }
 
@@ -78,19 +84,23 @@ std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n,
             // A zero variance gives inf and a negative one nan; both go on through the arithmetic.
             workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
         }
-        const Matrix diagonal = DiagonalMatrix(workspace);
-        const Matrix correlation = (diagonal * covariance) * diagonal;
-        if (exact != nullptr) {
-            exact->assign(correlation.Values().begin(), correlation.Values().end());
-            for (std::size_t i = 0; i < size; ++i) {
-                (*exact)[i * size + i] = 1.0; // as the result text has it
+        {
+            // The matrices end before the result is read back, so that it takes their memory.
+            const Matrix correlation = [&] {
+                const Matrix diagonal = DiagonalMatrix(workspace);
+                return (diagonal * covariance) * diagonal;
+            }();
+            if (exact != nullptr) {
+                exact->assign(correlation.Values().begin(), correlation.Values().end());
+                for (std::size_t i = 0; i < size; ++i) {
+                    (*exact)[i * size + i] = 1.0; // as the result text has it
+                }
             }
+            workspace.text.clear();
+            AppendResultText(workspace.text, correlation.Values(), n, NumberMask::Correlation,
+                             true);
         }
-
-        workspace.resultText.clear();
-        AppendResultText(workspace.resultText, correlation.Values(), n, NumberMask::Correlation,
-                         true);
-        return RenderResult(workspace.resultText, n);
+        return RenderResult(workspace.text, n);
     });
 }
 

@@ -65,11 +65,16 @@ std::string WriteResultText(const SquareArray& values, NumberMask mask) {
     return text;
 }
 
-bool AppendResultText(std::string& out, std::span<const double> values, std::int64_t n,
-                      NumberMask mask, bool unitDiagonal) {
+void ReserveResultText(std::string& out, std::int64_t n) {
     const auto size = static_cast<std::size_t>(n);
     out.reserve(out.size() + size * size * (kResultSeparator.size() + kTypicalValueLength) +
                 size * kLineEnd.size());
+}
+
+bool AppendResultText(std::string& out, std::span<const double> values, std::int64_t n,
+                      NumberMask mask, bool unitDiagonal) {
+    const auto size = static_cast<std::size_t>(n);
+    ReserveResultText(out, n);
     bool veryLarge = false;
     constexpr double kOne = 1.0;
     for (std::size_t row = 0; row < size; ++row) {

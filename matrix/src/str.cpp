@@ -34,11 +34,11 @@ struct Layout {
 };
 
 // The common case: every value has at most four decimals and less than 1e11 in magnitude, so each
-// is an integer count q of ten-thousandths, written with its digits straight into the text.
-struct ScaledValues {
-    std::vector<std::int64_t> scaled;
-    std::size_t decimals = 0; // the most any value's shortest text has
-};
+// is an integer count q of ten-thousandths, written with its digits straight into the text. The
+// counts are found again for the writing rather than kept: no memory beside the text.
+std::optional<std::int64_t> ScaledOf(double value) {
+    return value == 0.0 ? std::optional<std::int64_t>(0) : detail::ExactFourDecimals(value);
+}
 
 // The length of the integer part of q / 10^4 as written, its minus sign included.
 std::size_t IntegerLength(std::int64_t q) {
@@ -53,36 +53,24 @@ std::size_t IntegerLength(std::int64_t q) {
     return digits + (q < 0 ? 1 : 0);
 }
 
-bool ReadFixed(std::span<const double> values, ScaledValues& cells) {
-    cells.scaled.resize(values.size());
-    cells.decimals = 0;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double value = values[i];
-        const auto q =
-            value == 0.0 ? std::optional<std::int64_t>(0) : detail::ExactFourDecimals(value);
-        if (!q) {
-            return false;
-        }
-        cells.scaled[i] = *q;
-        if (cells.decimals < 4) {
-            cells.decimals = std::max(cells.decimals, detail::DecimalsOf(*q));
-        }
-    }
-    return true;
-}
-
-void AppendFixed(std::string& out, std::size_t spare, const ScaledValues& cells, std::size_t rows,
-                 std::size_t columns) {
+// The layout of the values as counts of ten-thousandths, or nothing when one is no such count. A
+// column is as wide as its largest value or its most negative one, whichever is longer.
+std::optional<Layout> FixedLayout(std::span<const double> values, std::size_t rows,
+                                  std::size_t columns) {
     Layout layout;
-    layout.decimals = cells.decimals;
-    // A column is as wide as its largest value or its most negative one, whichever is longer.
     std::vector<std::int64_t> largest(columns, 0);
     std::vector<std::int64_t> smallest(columns, 0);
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::int64_t* row = cells.scaled.data() + r * columns;
         for (std::size_t c = 0; c < columns; ++c) {
-            largest[c] = std::max(largest[c], row[c]);
-            smallest[c] = std::min(smallest[c], row[c]);
+            const auto q = ScaledOf(values[r * columns + c]);
+            if (!q) {
+                return std::nullopt;
+            }
+            largest[c] = std::max(largest[c], *q);
+            smallest[c] = std::min(smallest[c], *q);
+            if (layout.decimals < 4) {
+                layout.decimals = std::max(layout.decimals, detail::DecimalsOf(*q));
+            }
         }
     }
     const std::size_t decimalPart = layout.decimals > 0 ? layout.decimals + 1 : 0;
@@ -92,7 +80,11 @@ void AppendFixed(std::string& out, std::size_t spare, const ScaledValues& cells,
             std::max(IntegerLength(largest[c]), IntegerLength(smallest[c])) + decimalPart;
     }
     layout.Finish();
+    return layout;
+}
 
+void AppendFixed(std::string& out, std::size_t spare, std::span<const double> values,
+                 const Layout& layout, std::size_t rows, std::size_t columns) {
     const std::size_t start = out.size();
     out.reserve(start + layout.rowWidth * rows + spare);
     out.append(layout.rowWidth * rows, ' ');
@@ -101,7 +93,8 @@ void AppendFixed(std::string& out, std::size_t spare, const ScaledValues& cells,
         char* cellEnd = row;
         for (std::size_t c = 0; c < columns; ++c) {
             cellEnd += (c > 0 ? kColumnGap.size() : 0) + layout.widths[c];
-            detail::WriteScaled(cells.scaled[r * columns + c], layout.decimals, false, cellEnd);
+            detail::WriteScaled(*ScaledOf(values[r * columns + c]), layout.decimals, false,
+                                cellEnd);
         }
         std::copy(kLineEnd.begin(), kLineEnd.end(), cellEnd);
     }
@@ -178,14 +171,12 @@ struct WrittenValues {
 
 // Both kinds, kept by each thread for its next Str within the limit of kept memory.
 struct StrScratch {
-    ScaledValues fixed;
     WrittenValues general;
 
     // After a very large matrix, whatever happened.
     struct LetGoIfLarge {
         StrScratch& cells;
         ~LetGoIfLarge() {
-            detail::LetGoIfLarge(cells.fixed.scaled);
             detail::LetGoIfLarge(cells.general.buffer);
             detail::LetGoIfLarge(cells.general.cells);
         }
@@ -271,6 +262,10 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
         }
         return;
     }
+    if (const std::optional<Layout> fixed = FixedLayout(values_, rows, columns)) {
+        AppendFixed(out, spare, values_, *fixed, rows, columns);
+        return;
+    }
 #ifdef _WIN32
     // Nothing kept per thread on Windows: MinGW-w64 may let a thread's thread-local storage go
     // before the destructors of what it holds run at the thread's end (a crash in free under
@@ -281,11 +276,7 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
     StrScratch& cells = ThreadScratchOf();
 #endif
     const StrScratch::LetGoIfLarge letGo{cells};
-    if (ReadFixed(values_, cells.fixed)) {
-        AppendFixed(out, spare, cells.fixed, rows, columns);
-    } else {
-        AppendGeneral(out, spare, values_, rows, columns, cells.general);
-    }
+    AppendGeneral(out, spare, values_, rows, columns, cells.general);
 }
 
 } // namespace zenthra

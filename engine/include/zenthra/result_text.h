@@ -46,6 +46,9 @@ void AppendDiagonalWorkingText(std::string& out, std::span<const double> diagona
 
 // Every value formatted with the mask followed by three spaces; CR LF after each row.
 [[nodiscard]] std::string WriteResultText(const SquareArray& values, NumberMask mask);
+// Makes room in `out` for the result text of an n by n matrix of values of a usual length (a
+// longer one grows it once).
+void ReserveResultText(std::string& out, std::int64_t n);
 // The same text for n by n values given row by row, appended to `out`; with `unitDiagonal` the
 // diagonal is written as exactly 1 whatever the values hold there. Returns whether any value
 // written IsVeryLarge.
