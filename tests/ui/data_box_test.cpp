@@ -588,6 +588,16 @@ private slots:
                              "ValueType=\"40\" Value=\"0.333333333333333333342\">=1/3"
                              "</gnm:Cell>")
             << QStringLiteral("Anxiety & stress\t\t-0.00001\n\n\t1234567.5\t0.3333333333333333");
+        // Gnumeric's long doubles as the values typed, whatever the width of a long double here:
+        // through a double alone, -0.77248 came out -0.7724799999999999.
+        QTest::newRow("long doubles, rounded as typed")
+            << GnumericRange("<gnm:Cell Row=\"1\" Col=\"1\" ValueType=\"40\">"
+                             "-0.772479999999999999982</gnm:Cell><gnm:Cell Row=\"1\" Col=\"2\" "
+                             "ValueType=\"40\">99.9999999999999999999</gnm:Cell><gnm:Cell "
+                             "Row=\"1\" Col=\"3\" ValueType=\"40\">1.23456789012345678901e+20"
+                             "</gnm:Cell><gnm:Cell Row=\"1\" Col=\"4\" ValueType=\"40\">0"
+                             "</gnm:Cell>")
+            << QStringLiteral("-0.77248\t100\t1.2345678901234568e+20\t0");
     }
 
     void gnumericCellsWithoutTheirValuesPasteAsShown() {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -471,33 +472,103 @@ struct GnumericCell {
     QString formula;       // a formula's text, where written
 };
 
+// A decimal (sign, digits, a point, an exponent) rounded to 17 significant digits, as
+// "-d.dddde-x"; empty when the text is no such decimal.
+std::string RoundedTo17Digits(QByteArrayView text) {
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    const bool negative = i < size && text[i] == '-';
+    if (i < size && (text[i] == '-' || text[i] == '+')) {
+        ++i;
+    }
+    std::string digits;
+    qsizetype integerDigits = 0;
+    bool point = false;
+    for (; i < size; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digits += text[i];
+            integerDigits += point ? 0 : 1;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    qsizetype exponent = 0;
+    if (i < size && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negativeExponent = i < size && text[i] == '-';
+        if (i < size && (text[i] == '-' || text[i] == '+')) {
+            ++i;
+        }
+        const qsizetype start = i;
+        for (; i < size && text[i] >= '0' && text[i] <= '9' && i - start < 6; ++i) {
+            exponent = exponent * 10 + (text[i] - '0');
+        }
+        if (i == start) {
+            return {};
+        }
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    if (i != size || digits.empty()) {
+        return {};
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return negative ? "-0" : "0";
+    }
+    // The power of ten of the first significant digit.
+    qsizetype power = integerDigits - static_cast<qsizetype>(first) - 1 + exponent;
+    std::string significant = digits.substr(first);
+    if (significant.size() > 17) {
+        const bool up = significant[17] >= '5';
+        significant.resize(17);
+        for (std::size_t k = 17; up && k-- > 0;) {
+            if (significant[k] != '9') {
+                ++significant[k];
+                break;
+            }
+            significant[k] = '0';
+            if (k == 0) {
+                significant.insert(significant.begin(), '1');
+                significant.pop_back();
+                ++power;
+            }
+        }
+    }
+    std::string rounded = negative ? "-" : "";
+    rounded += significant[0];
+    if (significant.size() > 1) {
+        rounded += '.';
+        rounded.append(significant, 1);
+    }
+    return rounded + 'e' + std::to_string(power);
+}
+
 // A number as Gnumeric writes it, its long double with 21 digits (0.452369999999999999995 for
 // 0.45237): rounded to the 17 digits that tell a double from its neighbours, so that a value typed
 // with fewer digits is that value again (through a double alone a few of them, rounded twice, come
-// out one last digit off); then the shortest text that reads back as the same double, fixed-point
-// where that is not absurdly long.
+// out one last digit off), and read as a double; then the shortest text that reads back as the
+// same double, fixed-point where that is not absurdly long (else 1.2345678901234568e+20). In
+// decimal digits throughout, so that a long double as wide as a double (on Windows) changes
+// nothing.
 QString NumberText(QByteArrayView written) {
     written = written.trimmed();
-    const char* const end = written.data() + written.size();
-    long double wide = 0;
-    if (const auto [stop, error] = std::from_chars(written.data(), end, wide);
-        error != std::errc() || stop != end) {
+    const std::string rounded = RoundedTo17Digits(written);
+    double value = 0;
+    if (rounded.empty() ||
+        std::from_chars(rounded.data(), rounded.data() + rounded.size(), value).ec != std::errc() ||
+        !std::isfinite(value)) {
         return QString::fromUtf8(written);
     }
     std::array<char, 64> buffer{};
-    const auto rounded = std::to_chars(buffer.data(), buffer.data() + buffer.size(), wide,
-                                       std::chars_format::general, 17);
-    double value = 0;
-    std::from_chars(buffer.data(), rounded.ptr, value);
-    if (!std::isfinite(value)) {
-        return QString::fromUtf8(written);
-    }
     const double magnitude = std::abs(value);
     const std::to_chars_result result =
         value == 0.0 || (magnitude >= 1e-6 && magnitude < 1e16)
             ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                             std::chars_format::fixed)
-            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                            std::chars_format::scientific);
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
