@@ -109,6 +109,14 @@ void MenuBar1::Untitled1() {
     // The repair where the person is, for a matrix that a conversion notes as invalid.
     AddItem("EditMenu", "UntitledMenu2", Kind::Separator, "-", "");
     AddItem("EditMenu", "EditNearest", Kind::Plain, "&Nearest valid matrix", "Ctrl+Shift+N");
+    // The result in the forms the programs that use it read, every digit kept.
+    AddSubmenu("EditMenu", "CopyForMenu", "Copy &for");
+    AddItem("CopyForMenu", "CopyForLavaan", Kind::Plain, "&lavaan (R)", "");
+    AddItem("CopyForMenu", "CopyForMplus", Kind::Plain, "&Mplus data", "");
+    AddItem("CopyForMenu", "CopyForMplusCommands", Kind::Plain, "Mplus &commands", "");
+    AddItem("CopyForMenu", "CopyForLisrel", Kind::Plain, "L&ISREL", "");
+    AddItem("CopyForMenu", "CopyForSpss", Kind::Plain, "&SPSS and PSPP", "");
+    AddItem("CopyForMenu", "CopyForLower", Kind::Plain, "Lower &triangle", "");
 }
 
 void MenuBar1::Untitled2() {
@@ -128,14 +136,37 @@ void MenuBar1::AddMenu(const char* name, const char* caption) {
     menus_.push_back(std::move(menu));
 }
 
-void MenuBar1::AddItem(const char* menuName, const char* name, Kind kind, const char* caption,
-                       const char* commandKey) {
-    QMenu* menu = nullptr;
+QMenu* MenuBar1::MenuNamed(const char* name) const {
     for (const auto& candidate : menus_) {
-        if (candidate->objectName() == QLatin1String(menuName)) {
-            menu = candidate.get();
+        if (candidate->objectName() == QLatin1String(name)) {
+            return candidate.get();
         }
     }
+    for (QMenu* candidate : submenus_) {
+        if (candidate->objectName() == QLatin1String(name)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void MenuBar1::AddSubmenu(const char* menuName, const char* name, const char* caption) {
+    QMenu* menu = MenuNamed(menuName);
+    Q_ASSERT(menu != nullptr);
+    auto* submenu = new QMenu(menu); // the menu owns it
+    submenu->setObjectName(QString::fromLatin1(name));
+    submenu->setTitle(QString::fromLatin1(caption));
+    QAction* item = submenu->menuAction();
+    item->setObjectName(QString::fromLatin1(name));
+    item->setProperty(kKindProperty, static_cast<int>(Kind::Menu));
+    item->setVisible(true);
+    menu->addMenu(submenu);
+    submenus_.push_back(submenu);
+}
+
+void MenuBar1::AddItem(const char* menuName, const char* name, Kind kind, const char* caption,
+                       const char* commandKey) {
+    QMenu* menu = MenuNamed(menuName);
     Q_ASSERT(menu != nullptr);
     auto* item = new QAction(menu); // the menu owns its items
     item->setObjectName(QString::fromLatin1(name));
@@ -186,10 +217,9 @@ QAction* MenuBar1::FindIn(const QList<QAction*>& menus, const QString& name) {
         if (menu->objectName() == name) {
             return menu;
         }
-        for (QAction* item :
-             menu->menu() != nullptr ? menu->menu()->actions() : QList<QAction*>()) {
-            if (item->objectName() == name) {
-                return item;
+        if (menu->menu() != nullptr) {
+            if (QAction* item = FindIn(menu->menu()->actions(), name)) {
+                return item; // an item, or one of a submenu's
             }
         }
     }

@@ -29,11 +29,11 @@ protected:
     MenuHandlers& operator=(const MenuHandlers&) = default;
 };
 
-// The one menu bar of the program: File, Edit and "Window". Its menus and items are built once
-// and shared by every window that shows a menu bar (Qt lets one action sit in several widgets).
-// A chosen item goes to the handler that the front window registered under the item's name; an
-// Edit item nobody handles goes to the focused text box; otherwise the item's default runs (the
-// quit item quits with exit code 0, the others do nothing).
+// The one menu bar of the program: File, Edit (with its submenu "Copy for") and "Window". Its menus
+// and items are built once and shared by every window that shows a menu bar (Qt lets one action sit
+// in several widgets). A chosen item goes to the handler that the front window registered under the
+// item's name; an Edit item nobody handles goes to the focused text box; otherwise the item's
+// default runs (the quit item quits with exit code 0, the others do nothing).
 class MenuBar1 {
 public:
     enum class Kind { Menu, Plain, Separator, Quit, About };
@@ -68,10 +68,14 @@ private:
     void Untitled1(); // Edit
     void Untitled2(); // Window
     void AddMenu(const char* name, const char* caption);
+    // A menu inside another, whose items are added by its name as a menu's are.
+    void AddSubmenu(const char* menuName, const char* name, const char* caption);
+    [[nodiscard]] QMenu* MenuNamed(const char* name) const;
     void AddItem(const char* menuName, const char* name, Kind kind, const char* caption,
                  const char* commandKey);
 
     std::vector<std::unique_ptr<QMenu>> menus_;
+    std::vector<QMenu*> submenus_; // each owned by the menu it is in
     // Only on macOS does a menu bar belong to the application rather than to its windows.
     std::unique_ptr<QMenuBar> applicationBar_;
 };

@@ -51,8 +51,8 @@ QStringList Tree(const QList<QAction*>& menus) {
     };
     for (const QAction* menu : menus) {
         lines << line(menu);
-        for (const QAction* item : menu->menu()->actions()) {
-            lines << line(item);
+        if (menu->menu() != nullptr) {
+            lines << Tree(menu->menu()->actions()); // its items, and a submenu's after it
         }
     }
     return lines;
@@ -122,6 +122,13 @@ private slots:
             "EditSelectAll|plain|Select &All|Ctrl+A",
             "UntitledMenu2|separator||",
             "EditNearest|plain|&Nearest valid matrix|Ctrl+Shift+N",
+            "CopyForMenu|menu|Copy &for|",
+            "CopyForLavaan|plain|&lavaan (R)|",
+            "CopyForMplus|plain|&Mplus data|",
+            "CopyForMplusCommands|plain|Mplus &commands|",
+            "CopyForLisrel|plain|L&ISREL|",
+            "CopyForSpss|plain|&SPSS and PSPP|",
+            "CopyForLower|plain|Lower &triangle|",
             "InfoMenu|menu|&Window|",
             "ControlItem|plain|Control|",
             "InfoItem|plain|Info|",

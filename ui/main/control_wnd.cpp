@@ -76,6 +76,20 @@ ControlWnd::ControlWnd() : MenuWindow(this) {
     AddMenuHandler(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
     AddMenuHandler(QStringLiteral("EditNearest"), [this] { return EditNearest_Action(); });
     AddMenuHandler(QStringLiteral("EditUndo"), [this] { return EditUndo_Action(); });
+    const struct {
+        const char* item;
+        zenthra::ExportFormat format;
+        bool commands;
+    } copies[] = {{"CopyForLavaan", zenthra::ExportFormat::Lavaan, false},
+                  {"CopyForMplus", zenthra::ExportFormat::Mplus, false},
+                  {"CopyForMplusCommands", zenthra::ExportFormat::Mplus, true},
+                  {"CopyForLisrel", zenthra::ExportFormat::Lisrel, false},
+                  {"CopyForSpss", zenthra::ExportFormat::Spss, false},
+                  {"CopyForLower", zenthra::ExportFormat::Lower, false}};
+    for (const auto& copy : copies) {
+        AddMenuHandler(QString::fromLatin1(copy.item),
+                       [this, copy] { return CopyFor_Action(copy.format, copy.commands); });
+    }
     setWindowTitle(QStringLiteral("Zenthra"));
     SetDocumentWindow(this); // no maximise: the layout is fixed
 
@@ -384,8 +398,10 @@ void ControlWnd::CalcBtn_Action() {
 
 void ControlWnd::Calculate(const std::string& extraNote) {
     zenthra::ConversionOutcome outcome;
+    zenthra::ConversionRequest request = Request();
+    request.keepExact = true; // for Copy for, which writes every digit
     try {
-        outcome = zenthra::RunConversion(Request());
+        outcome = zenthra::RunConversion(request);
     } catch (const zenthra::UnreadableInput& error) {
         ShowUnreadable(error);
         return;
@@ -411,6 +427,15 @@ void ControlWnd::Calculate(const std::string& extraNote) {
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
     // What was there stays in Undo.
     box->ReplaceText(ResultWithNotes(outcome, extraNote, ColumnsShown(box)));
+    zenthra::ExportMatrix exact;
+    exact.correlation = outcome.resultBox == zenthra::ResultBox::corrFld;
+    exact.n = outcome.deviations.size();
+    exact.values = std::move(outcome.exactValues);
+    if (exact.correlation) {
+        exact.deviations = std::move(outcome.deviations);
+    }
+    exact.labels = outcome.labels;
+    lastResult_ = LastResult{std::move(exact), box, box->toPlainText()};
 }
 
 bool ControlWnd::EditNearest_Action() {
@@ -438,6 +463,7 @@ bool ControlWnd::EditNearest_Action() {
 }
 
 void ControlWnd::ClearCommon() {
+    sampleSize_.reset(); // other data, perhaps another sample
     dimFld->setText(QString());
     sdFld->ReplaceText(QString());
     dimFld->setFocus();

@@ -4,8 +4,12 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 #include <zenthra/engine.h>
+#include <zenthra/export.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -73,6 +77,11 @@ public:
     bool EditUndo_Action();
     // Ctrl+Y or Ctrl+Shift+Z from any control: the same forward.
     void Redo_Action();
+    // Edit, Copy for: the last result (and, for correlations, the deviations it used) on the
+    // clipboard in the form `format` writes, every digit kept, as zenthra-cli --format writes it;
+    // `commands`: the Mplus commands that read it instead. Asks the sample size the first time a
+    // form has a place for it. Only while the result box shows what Calculate wrote.
+    bool CopyFor_Action(zenthra::ExportFormat format, bool commands = false);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +112,14 @@ private:
     [[nodiscard]] int MatrixSizeOf(const DataBox* box) const;
 
     WindowHistory* history_ = nullptr;
+    // The last result as computed, and the text its box was given, to tell whether it still shows.
+    struct LastResult {
+        zenthra::ExportMatrix matrix;
+        DataBox* box = nullptr;
+        QString shown;
+    };
+    std::optional<LastResult> lastResult_;
+    std::optional<std::int64_t> sampleSize_; // asked once, forgotten by a Clear
 
     static QPointer<ControlWnd> instance_;
 };
