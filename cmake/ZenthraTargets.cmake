@@ -12,6 +12,11 @@ function(zenthra_apply_settings target)
     if(ZENTHRA_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
+    # GCC 12 at -O3 warns of an overlapping memcpy inside std::string's own operator+ (GCC bug
+    # 105651), a false alarm in the standard library that no code of ours can avoid.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
   endif()
   if(ZENTHRA_SANITIZE)
     target_compile_options(${target} PRIVATE
