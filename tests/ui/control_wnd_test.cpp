@@ -430,6 +430,35 @@ private slots:
                  qPrintable(w->corrFld->toPlainText()));
     }
 
+    void theResultSaysWhatTheReaderSetAsideOrTookForWhat() {
+        // A table as a paper prints it: a title above, a dashed diagonal, significance marks, a
+        // footnote; the header's names are not the rows'.
+        Fill("3",
+             "Table 2. Correlations\n\tX1\tX2\tX3\nAnxiety\t-\nDepression\t.45**\t-\n"
+             "Age\t-.12\t.08\t-\n** p < .01",
+             "", "2\n3\n4");
+        MessageCatcher catcher;
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        const QString shown = WithNotesJoined(w->covFld->toPlainText());
+        QVERIFY2(shown.contains(QStringLiteral(
+                     "Note: the correlation matrix was read as printed: a missing or dashed "
+                     "diagonal taken as 1; significance marks dropped; a line of text above the "
+                     "table set aside; a line of text below the table set aside.\n")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral(
+                     "Note: correlation matrix: the header names X1, X2, X3, the rows Anxiety, "
+                     "Depression, Age: the rows' names were taken.\n")),
+                 qPrintable(shown));
+
+        // Converted back, the window's own notes under its result are set aside without a word.
+        QTest::mouseClick(w->RadioButton2, Qt::LeftButton);
+        w->CalcBtn->click();
+        QCOMPARE(catcher.texts, QStringList());
+        QVERIFY2(!w->corrFld->toPlainText().contains(QStringLiteral("set aside")),
+                 qPrintable(w->corrFld->toPlainText()));
+    }
+
     void tablesFromACommaLocaleConvertToTheNumbersMeant_data() {
         QTest::addColumn<QLocale>("system");
         QTest::addColumn<QString>("sd");
@@ -568,9 +597,13 @@ private slots:
         MessageCatcher catcher;
         w->CalcBtn->click();
         QCOMPARE(catcher.texts, QStringList());
-        QCOMPARE(
-            w->covFld->toPlainText(),
-            QStringLiteral(" 4.00   2.70   -2.56\n 2.70   9.00    6.12\n-2.56   6.12   16.00\n\n"));
+        const QString shown = w->covFld->toPlainText();
+        const QString matrix =
+            QStringLiteral(" 4.00   2.70   -2.56\n 2.70   9.00    6.12\n-2.56   6.12   16.00\n\n");
+        QVERIFY2(shown.startsWith(matrix), qPrintable(shown));
+        // Under it, only notes: what was set aside or dropped.
+        QVERIFY2(shown == matrix || shown.mid(matrix.size()).startsWith(QLatin1String("Note: ")),
+                 qPrintable(shown));
     }
 
     void unreadableTextIsReportedWithItsBoxAndChangesNothing_data() {

@@ -320,8 +320,8 @@ qsizetype ColumnsShown(const QPlainTextEdit* box) {
 // and what is wrong with their numbers; where the matrix is one the repair mends, the repair the
 // Edit menu offers; then `extraNote`.
 QString ResultWithNotes(const zenthra::ConversionOutcome& outcome, const std::string& extraNote,
-                        qsizetype columns) {
-    QStringList notes = NotesOf(outcome);
+                        qsizetype columns, std::optional<zenthra::InputText> ownResult) {
+    QStringList notes = NotesOf(outcome, ownResult);
     // What the repair mends: no data give these, but a matrix of pairwise-complete values often
     // does.
     const bool repairable = std::any_of(
@@ -397,6 +397,12 @@ void ControlWnd::CalcBtn_Action() {
 }
 
 void ControlWnd::Calculate(const std::string& extraNote) {
+    // A result converted back: its box holds the window's own notes, which the reader sets aside.
+    std::optional<zenthra::InputText> ownResult;
+    if (lastResult_ && lastResult_->box->toPlainText() == lastResult_->shown) {
+        ownResult = lastResult_->box == covFld ? zenthra::InputText::Covariance
+                                               : zenthra::InputText::Correlation;
+    }
     zenthra::ConversionOutcome outcome;
     zenthra::ConversionRequest request = Request();
     request.keepExact = true; // for Copy for, which writes every digit
@@ -426,7 +432,7 @@ void ControlWnd::Calculate(const std::string& extraNote) {
     }
     DataBox* box = outcome.resultBox == zenthra::ResultBox::covFld ? covFld : corrFld;
     // What was there stays in Undo.
-    box->ReplaceText(ResultWithNotes(outcome, extraNote, ColumnsShown(box)));
+    box->ReplaceText(ResultWithNotes(outcome, extraNote, ColumnsShown(box), ownResult));
     zenthra::ExportMatrix exact;
     exact.correlation = outcome.resultBox == zenthra::ResultBox::corrFld;
     exact.n = outcome.deviations.size();

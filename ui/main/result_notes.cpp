@@ -1,6 +1,7 @@
 #include "ui/main/result_notes.h"
 
 #include <zenthra/engine.h>
+#include <zenthra/table.h>
 
 namespace {
 
@@ -48,9 +49,50 @@ QString NoteOf(const zenthra::Finding& finding) {
     return sentence;
 }
 
-QStringList NotesOf(const zenthra::ConversionOutcome& outcome) {
+namespace {
+
+QString ReadingNote(const zenthra::InputReading& reading, bool ownResult) {
+    // What changed which number was taken for what, or what was left out of the text: the forms
+    // that change nothing (labels, a triangle, CSV, a printed minus) are not worth a line. The
+    // window's own result read back sets aside the window's own notes, which is no news.
+    QStringList parts;
+    if ((reading.forms & zenthra::kDiagonalFilled) != 0) {
+        parts << QStringLiteral("a missing or dashed diagonal taken as 1");
+    }
+    if ((reading.forms & zenthra::kMarksDropped) != 0) {
+        parts << QStringLiteral("significance marks dropped");
+    }
+    if (!ownResult) {
+        for (const std::string& what : reading.setAside) {
+            parts << FromStd(what) + QStringLiteral(" set aside");
+        }
+    }
+    if (parts.isEmpty()) {
+        return {};
+    }
+    const QString whose = reading.input == zenthra::InputText::StandardDeviations
+                              ? QStringLiteral("the standard deviations")
+                              : QStringLiteral("the ") + MatrixName(reading.input);
+    return whose + QStringLiteral(" was read as printed: ") + parts.join(QStringLiteral("; ")) +
+           QLatin1Char('.');
+}
+
+} // namespace
+
+QStringList NotesOf(const zenthra::ConversionOutcome& outcome,
+                    std::optional<zenthra::InputText> ownResult) {
     QStringList notes;
     for (const zenthra::InputReading& reading : outcome.readings) {
+        const QString read = ReadingNote(reading, ownResult == reading.input);
+        if (!read.isEmpty()) {
+            notes << read;
+        }
+        if (!reading.labelsNote.empty()) {
+            notes << (reading.input == zenthra::InputText::Covariance
+                          ? QStringLiteral("covariance matrix: ")
+                          : QStringLiteral("correlation matrix: ")) +
+                         FromStd(reading.labelsNote);
+        }
         if (!reading.markNote.empty()) {
             notes << FromStd(reading.markNote);
         }

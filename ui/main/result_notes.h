@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <zenthra/input_text.h>
+
+#include <optional>
 
 namespace zenthra {
 struct ConversionOutcome;
@@ -9,7 +12,8 @@ struct Finding;
 } // namespace zenthra
 
 // The lines "Note: ..." that the window shows under a result, one note each: how an input was read
-// (the decimal mark a system's locale decided), and what is wrong with the inputs' numbers.
+// (what was set aside or taken for what, the names taken, the decimal mark a system's locale
+// decided), and what is wrong with the inputs' numbers.
 
 // What the note of a finding says first, so that its first words carry the point ("not a
 // correlation matrix", "the covariance matrix is not positive definite"), then the finding's
@@ -17,7 +21,10 @@ struct Finding;
 [[nodiscard]] QString NoteOf(const zenthra::Finding& finding);
 
 // Each note of the outcome, in the order shown, without the "Note: " each is shown after.
-[[nodiscard]] QStringList NotesOf(const zenthra::ConversionOutcome& outcome);
+// `ownResult`: the input whose box holds the window's last result as it was shown, whose own notes
+// the reader set aside.
+[[nodiscard]] QStringList NotesOf(const zenthra::ConversionOutcome& outcome,
+                                  std::optional<zenthra::InputText> ownResult = {});
 
 // "Note: " and the note, wrapped at blanks into lines of at most `columns` characters (a word
 // longer than that stands whole on a line of its own), the lines after the first indented by
