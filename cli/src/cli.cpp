@@ -47,8 +47,8 @@ Tables as papers, spreadsheets and statistics programs write them are read too:
   decimal comma  "0,45", "0,300", "1.234,5": both files are read with one decimal mark,
                the one their numbers show, else their layout (";" between values goes
                with a comma; "45.210" beside "820" is a grouped whole number), else
-               --decimal-mark, else the locale (LC_NUMERIC, LANG), with a note; files
-               that show different marks are refused
+               --decimal-mark, else the locale (LC_NUMERIC, LANG), with a note where
+               that gives a decimal comma; files that show different marks are refused
   output       statistics output: the correlation rows are read; p-value, Sig. and N
                rows (SPSS, PSPP, JASP, Stata's pwcorr, sig, SAS), titles, footnotes,
                '|' and box-table rules set aside
@@ -61,9 +61,9 @@ Every way of reading a file that fits the size asked for must give the same numb
 reads two ways ("1,12 / 2,15" as decimal commas or beside row numbers) is refused naming both;
 anything else that does not fit is refused with a message naming the row and the value; never
 guessed. Two rows are a triangle only without a diagonal of 1 (three variables; type a 2 by 2
-matrix in full), a correlation triangle must have 1 on its diagonal, and one whose last row is
-missing is refused. When a text was read through one of these forms, a note on standard error
-says so and what was set aside.
+matrix in full), a correlation triangle must have 1 on its diagonal, and with --dim a triangle
+whose last row is missing is refused, saying so. When a text was read through one of these
+forms, a note on standard error says so and what was set aside.
 Numbers that cannot be the matrix they are given as (a correlation diagonal other than 1, a
 correlation beyond -1 and 1, a matrix that is not symmetric, a negative standard deviation or
 variance, nan or inf) are refused naming the cell; --force converts them with a note. A matrix that
