@@ -19,6 +19,7 @@ namespace {
 // before the result text is written, so it has room for the larger result from the start.
 struct Workspace {
     std::vector<double> diagonal;
+    std::vector<double> result;
     std::string text;
 };
 
@@ -45,6 +46,27 @@ Matrix DiagonalMatrix(Workspace& workspace) {
     return Matrix(n, n, workspace.text);
 }
 
+// The product's values, each pair that the input holds alike made alike. D * M * D computes
+// (d_i m_ij) d_j above the diagonal and (d_j m_ji) d_i below it, whose roundings may differ in the
+// last bit, and a value at a half in the fourth decimal then shows as 16.8187 on one side and
+// 16.8188 on the other: a symmetric input must give a symmetric result. The lower triangle is
+// kept, as the forms that write one triangle have always written it.
+std::span<const double> MirroredProduct(Workspace& workspace, const Matrix& product,
+                                        const Matrix& input, std::int64_t n) {
+    const auto size = static_cast<std::size_t>(n);
+    const std::span<const double> given = input.Values();
+    std::vector<double>& values = workspace.result;
+    values.assign(product.Values().begin(), product.Values().end());
+    for (std::size_t i = 0; i < size; ++i) {
+        for (std::size_t j = i + 1; j < size; ++j) {
+            if (given[i * size + j] == given[j * size + i]) {
+                values[i * size + j] = values[j * size + i];
+            }
+        }
+    }
+    return values;
+}
+
 } // namespace
 
 std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& deviations,
@@ -59,12 +81,13 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
                 const Matrix diagonal = DiagonalMatrix(workspace);
                 return (diagonal * correlation) * diagonal;
             }();
+            const std::span<const double> values =
+                MirroredProduct(workspace, covariance, correlation, n);
             if (exact != nullptr) {
-                exact->assign(covariance.Values().begin(), covariance.Values().end());
+                exact->assign(values.begin(), values.end());
             }
             workspace.text.clear();
-            warn = AppendResultText(workspace.text, covariance.Values(), n, NumberMask::Covariance,
-                                    false);
+            warn = AppendResultText(workspace.text, values, n, NumberMask::Covariance, false);
         }
         std::string after(kLineEnd);
         if (warn) {
@@ -90,15 +113,16 @@ std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n,
                 const Matrix diagonal = DiagonalMatrix(workspace);
                 return (diagonal * covariance) * diagonal;
             }();
+            const std::span<const double> mirrored =
+                MirroredProduct(workspace, correlation, covariance, n);
             if (exact != nullptr) {
-                exact->assign(correlation.Values().begin(), correlation.Values().end());
+                exact->assign(mirrored.begin(), mirrored.end());
                 for (std::size_t i = 0; i < size; ++i) {
                     (*exact)[i * size + i] = 1.0; // as the result text has it
                 }
             }
             workspace.text.clear();
-            AppendResultText(workspace.text, correlation.Values(), n, NumberMask::Correlation,
-                             true);
+            AppendResultText(workspace.text, mirrored, n, NumberMask::Correlation, true);
         }
         return RenderResult(workspace.text, n);
     });

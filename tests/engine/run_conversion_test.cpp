@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace zenthra {
 namespace {
@@ -293,6 +295,51 @@ TEST(RoundTrip, EveryResultReadsBackToTheFourDecimalValuesItShows) {
                 EXPECT_EQ(ParseNumber(FormatWithMask(value, NumberMask::Covariance)), value);
             }
         }
+    }
+}
+
+TEST(Symmetry, ASymmetricInputGivesAnExactlySymmetricResult) {
+    // 0.45 * 11.5 * 3.25 rounds to 16.818749999999998 one way round and to 16.81875 the other,
+    // which four decimals show as 16.8187 and 16.8188; random pairs find more such halves.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> hundredths(-99, 99);
+    std::uniform_int_distribution<int> deviation(1, 4000);
+    std::vector<std::tuple<std::string, std::string, std::string>> inputs = {
+        {"2", "1 0.45\n0.45 1", "11.5\n3.25"}};
+    for (int draw = 0; draw < 20; ++draw) {
+        std::string corr;
+        std::string sd;
+        for (int i = 0; i < 12; ++i) {
+            for (int j = 0; j < i; ++j) {
+                corr += std::to_string(hundredths(random) / 100.0) + " ";
+            }
+            corr += "1\n"; // a lower triangle: symmetric as written
+            sd += std::to_string(deviation(random) / 100.0) + "\n";
+        }
+        inputs.emplace_back("12", corr, sd);
+    }
+    const auto expectSymmetric = [](const ConversionOutcome& outcome, const std::string& what) {
+        ASSERT_FALSE(outcome.refused()) << what << ": " << outcome.message;
+        const MatrixText shown = ReadMatrixText(outcome.resultText);
+        const std::size_t n = shown.rows;
+        ASSERT_EQ(outcome.exactValues.size(), n * n) << what;
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_EQ(shown.values[i * n + j], shown.values[j * n + i])
+                    << what << ": row " << i + 1 << ", column " << j + 1;
+                EXPECT_EQ(outcome.exactValues[i * n + j], outcome.exactValues[j * n + i]) << what;
+            }
+        }
+    };
+    for (const auto& [dim, corr, sd] : inputs) {
+        ConversionRequest toCov = Request(1, dim, corr, "", sd);
+        toCov.keepExact = true;
+        const ConversionOutcome cov = RunConversion(toCov);
+        expectSymmetric(cov, "corr2cov of " + corr);
+        // Back from the covariances as shown, which are symmetric as written.
+        ConversionRequest toCorr = Request(2, dim, "", cov.resultText, "");
+        toCorr.keepExact = true;
+        expectSymmetric(RunConversion(toCorr), "cov2corr of " + cov.resultText);
     }
 }
 

@@ -218,7 +218,9 @@ private slots:
         QCOMPARE(catcher.texts, QStringList());
         QCOMPARE(results.size(), 3);
         QCOMPARE(results[1], results[0]);
-        QCOMPARE(results[2], results[0]);
+        // The same numbers, and a note of how the bare triangle was read.
+        QVERIFY2(results[2].startsWith(results[0] + QStringLiteral("Note: ")),
+                 qPrintable(results[2]));
         QVERIFY(results[0].startsWith(QStringLiteral(" 4.00   2.70   -2.56\n")));
     }
 
