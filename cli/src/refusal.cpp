@@ -85,6 +85,18 @@ int WriteRefusal(std::ostream& err, std::string_view message, const ConversionRe
         }
         const std::optional<MatrixText> read = ShapeRead(request, text, *n);
         const std::string size = std::to_string(*n);
+        // Square at another size, yet no size read it: what the reader says at that size is
+        // the news (a header of more names than the rows have values, say).
+        if (read && !dimGiven && text != InputText::StandardDeviations &&
+            read->rows == read->columns && static_cast<std::int64_t>(read->rows) != *n &&
+            read->rows >= 2) {
+            try {
+                (void)ReadRequestInput(request, text, static_cast<std::int64_t>(read->rows));
+            } catch (const MatrixError& error) {
+                WriteLine(err, std::string(kProgram) + ": " + Shown(*input) + ": " + error.what());
+                return kExitRefused;
+            }
+        }
         std::string found = read ? Plural(read->rows, "row", "rows") + " of " +
                                        (read->rows > 0 && read->columns == 1
                                             ? std::string("1 value")

@@ -218,6 +218,21 @@ TEST_F(CliTest, ARefusalSaysHowTheFilesWereRead) {
         << outcome.err;
 }
 
+// A header of a name more than the rows have values: no size reads it, and the reader's own
+// reason is the message (not "3 rows of 3 values", which would seem to be no fault at all).
+TEST_F(CliTest, AHeaderOfMoreNamesThanValuesIsRefusedForThat) {
+    const std::string table = File("wide.txt", "A B C D\nA 1 .5 .3\nB .5 1 .2\nC .3 .2 1\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", "--corr", table},
+          std::vector<std::string>{"corr2cov", "--corr", table, "--sd", File("sd.txt", "1 2 3")}}) {
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.code, kExitRefused);
+        EXPECT_NE(outcome.err.find("The header names 4 variables, but the rows hold 3 values."),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
 // A header whose names are not the rows' names the output by the rows', and says so.
 TEST_F(CliTest, AHeaderThatNamesOtherVariablesThanTheRowsIsNoted) {
     const Outcome outcome =
@@ -243,7 +258,7 @@ TEST_F(CliTest, ACovarianceOfAConstantIsRefusedAndUnderForceShowsNanWithANote) {
         << refused.err;
     const Outcome outcome = Run({"cov2corr", "--cov", zero, "--force"});
     EXPECT_EQ(outcome.code, kExitSuccess);
-    EXPECT_EQ(outcome.out, Lines({"  1   nan", "inf     1"}));
+    EXPECT_EQ(outcome.out, Lines({"  1   inf", "inf     1"})); // symmetric, as the input is
     EXPECT_NE(outcome.err.find("zenthra-cli: note: the result holds nan or inf values"),
               std::string::npos);
 }
