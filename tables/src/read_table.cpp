@@ -11,6 +11,7 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -455,8 +456,74 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     return plain;
 }
 
+namespace {
+
+// n lines of n values each, the values only digits, signs, points and exponents between spaces:
+// the n x n matrix a plain text is, with no other reading to weigh (no names, tabs, commas or
+// marks), so its size is known without reading its numbers, which the conversion reads anyway.
+// 0 for any other text.
+std::size_t PlainSquareSize(std::string_view text) {
+    // What each byte is: 1 a value's, 2 a space, 3 a line end, 0 anything else.
+    static constexpr std::array<unsigned char, 256> kKinds = [] {
+        std::array<unsigned char, 256> kinds{};
+        for (const char c : std::string_view("0123456789.-+eE")) {
+            kinds[static_cast<unsigned char>(c)] = 1;
+        }
+        kinds[' '] = 2;
+        kinds['\n'] = 3;
+        kinds['\r'] = 3;
+        return kinds;
+    }();
+    std::size_t lines = 0;
+    std::size_t width = 0;
+    std::size_t values = 0; // on this line, each counted where it starts
+    bool inValue = false;
+    const auto endLine = [&] {
+        if (values > 0) {
+            if (lines > 0 && values != width) {
+                return false;
+            }
+            width = values;
+            ++lines;
+        }
+        values = 0;
+        return true;
+    };
+    for (const char c : text) {
+        switch (kKinds[static_cast<unsigned char>(c)]) {
+        case 1:
+            values += inValue ? 0u : 1u;
+            inValue = true;
+            break;
+        case 2:
+            inValue = false;
+            break;
+        case 3:
+            inValue = false;
+            if (!endLine()) {
+                return 0;
+            }
+            break;
+        default:
+            return 0;
+        }
+    }
+    if (!endLine()) {
+        return 0;
+    }
+    return lines == width ? lines : 0;
+}
+
+} // namespace
+
 std::size_t TableSize(std::string_view text, TableKind kind, const TableOptions& options,
                       std::size_t largest) {
+    if (kind != TableKind::Vector) {
+        const std::size_t square = PlainSquareSize(text);
+        if (square >= 2 && square <= largest) {
+            return square;
+        }
+    }
     std::vector<std::size_t> tried;
     // The first size in `sizes` that reads the text, never one above the largest dimension.
     auto firstThatReads =

@@ -239,7 +239,7 @@ TEST_F(CliTest, AHeaderThatNamesOtherVariablesThanTheRowsIsNoted) {
         Run({"cov2corr", "--cov", File("cov.txt", "X Y Z\nA 4 1 1\nB 1 9 1\nC 1 1 16\n"),
              "--format", "csv"});
     EXPECT_EQ(outcome.code, kExitSuccess) << outcome.err;
-    EXPECT_EQ(outcome.out.substr(0, outcome.out.find('\n')), ",A,B,C");
+    EXPECT_EQ(outcome.out.substr(0, outcome.out.find_first_of("\r\n")), ",A,B,C");
     EXPECT_NE(outcome.err.find("the header names X, Y, Z, the rows A, B, C: the rows' names were "
                                "taken."),
               std::string::npos)

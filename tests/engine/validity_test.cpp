@@ -203,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HalfUnit, IsHalfTheLastPrintedDigitsUnitAndNothingForWholeNumbers) {
     for (int digit = -400; digit <= 3; ++digit) {
         const double expected = digit >= 0 ? 0.0 : 0.5 * std::pow(10.0, digit);
-        EXPECT_EQ(HalfUnit(static_cast<std::int16_t>(digit)), expected) << digit;
+        // Within an ulp or two: the C libraries' pow differ there (MinGW's in particular).
+        EXPECT_DOUBLE_EQ(HalfUnit(static_cast<std::int16_t>(digit)), expected) << digit;
     }
     EXPECT_EQ(HalfUnit(kExactValue), 0.0);
 }
