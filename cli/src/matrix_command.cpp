@@ -10,7 +10,9 @@
 #include <zenthra/validity.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -291,12 +293,25 @@ void WriteRoundingNote(std::ostream& err, const MatrixCommand& command, const Re
                 "errors):";
         const std::size_t n = read.n;
         const std::span<const double> values = read.matrix.matrix.values;
+        const PrintedDigits digits = read.matrix.matrix.lastDigits;
         for (const ChangedPair& pair : repair.suspects) {
             const double scale = correlation ? 1.0 : deviations[pair.row] * deviations[pair.column];
-            const double before =
-                0.5 * values[pair.row * n + pair.column] + 0.5 * values[pair.column * n + pair.row];
-            note += " " + CellName(read.matrix.labels, pair.row, pair.column) + " holds " +
-                    ShownValue(before) + " (" + ShownApproximately(pair.after * scale) +
+            const std::size_t at = pair.row * n + pair.column;
+            const double before = 0.5 * values[at] + 0.5 * values[pair.column * n + pair.row];
+            // As the table printed it ("0.90"), where both halves of the pair agree.
+            std::string shown = ShownValue(before);
+            const std::int16_t digit = digits.size() == n * n ? digits[at] : kExactValue;
+            if (values[at] == values[pair.column * n + pair.row] && digit < 0 && digit > -16) {
+                char text[64];
+                const auto end = std::to_chars(std::begin(text), std::end(text), before,
+                                               std::chars_format::fixed, -digit);
+                shown.assign(text, end.ptr);
+                if (read.matrix.mark == DecimalMark::Comma) {
+                    std::replace(shown.begin(), shown.end(), '.', ',');
+                }
+            }
+            note += " " + CellName(read.matrix.labels, pair.row, pair.column) + " holds " + shown +
+                    " (" + ShownApproximately(pair.after * scale) +
                     " alone would restore it most);";
         }
         note.back() = '.';

@@ -200,6 +200,9 @@ InputRepair RepairInput(const ConversionRequest& request) {
         suspect.before = 0.5 * values[suspect.row * n + suspect.column] +
                          0.5 * values[suspect.column * n + suspect.row];
         suspect.after *= scale(suspect.row, suspect.column);
+        if (values[suspect.row * n + suspect.column] != values[suspect.column * n + suspect.row]) {
+            repair.digits[suspect.row * n + suspect.column] = kExactValue; // shown as its mean
+        }
     }
     repair.text = MatrixTextOf(repaired, n, repair.labels);
     return repair;
@@ -224,7 +227,7 @@ std::string RepairNote(const InputRepair& repair, std::size_t characters) {
         if (!repair.suspects.empty()) {
             const ChangedPair& likely = repair.suspects.front();
             note += "; likely mistyped: " + CellName(repair.labels, likely.row, likely.column) +
-                    " holds " + ShownValue(likely.before) + ", and " +
+                    " holds " + ShownPrinted(likely.before, DigitOf(repair, n, likely)) + ", and " +
                     ShownApproximately(likely.after) + " alone would mend it most";
         }
         break;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,6 +367,15 @@ TEST(Nearest, WithinRoundingSaysWhetherOnlyTheRoundingMadeATableInvalid) {
         << beyond.err;
     EXPECT_TRUE(Holds(beyond.err, "Written: the nearest correlation matrix.")) << beyond.err;
     EXPECT_EQ(RunCli({"check", "--corr", "-"}, beyond.out).code, kExitSuccess);
+
+    // The likely mistyped values quoted as printed, trailing zeros and decimal comma kept.
+    for (const auto& [table, quoted] :
+         {std::pair{"1 .90 .10\n.90 1 .90\n.10 .90 1\n", "row 1, column 3 holds 0.10 "},
+          std::pair{"1 0,90 0,10\n0,90 1 0,90\n0,10 0,90 1\n", "row 1, column 3 holds 0,10 "}}) {
+        const Outcome mistyped = RunCli({"nearest", "--corr", "-", "--within-rounding"}, table);
+        ASSERT_EQ(mistyped.code, kExitSuccess) << mistyped.err;
+        EXPECT_TRUE(Holds(mistyped.err, quoted)) << mistyped.err;
+    }
 }
 
 } // namespace
