@@ -11,12 +11,10 @@ namespace zenthra {
 
 namespace {
 
-// The texts a conversion writes and reads back, kept by each thread for its next conversion:
-// converting again then takes no fresh memory from the system (no page faults). Only the thread
-// that owns them touches them, during a call; they end with the thread. At n <= 100 they stay
-// within the matrix library's limit of kept memory (a result of 10,000 values of 400 characters,
-// the longest a masked double takes, is 4 MB). One text serves both: the working text is read
-// before the result text is written, so it has room for the larger result from the start.
+// What a conversion writes and reads back, kept by each thread for its next conversion: converting
+// again then takes no fresh memory from the system (no page faults). Only the thread that owns
+// them touches them, during a call; they end with the thread. The text is the diagonal matrix's
+// working text; the result is the product's values, each pair alike.
 struct Workspace {
     std::vector<double> diagonal;
     std::vector<double> result;
@@ -41,7 +39,6 @@ std::string WithWorkspace(const Work& work) {
 Matrix DiagonalMatrix(Workspace& workspace) {
     const auto n = static_cast<std::int64_t>(workspace.diagonal.size());
     workspace.text.clear();
-    ReserveResultText(workspace.text, n);
     AppendDiagonalWorkingText(workspace.text, workspace.diagonal);
     return Matrix(n, n, workspace.text);
 }
@@ -74,9 +71,8 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
     return WithWorkspace([&](Workspace& workspace) {
         const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
         workspace.diagonal.assign(sd.begin(), sd.end());
-        bool warn = false;
         {
-            // The matrices end before the result is read back, so that it takes their memory.
+            // The matrices end before the result is written, so that it takes their memory.
             const Matrix covariance = [&] {
                 const Matrix diagonal = DiagonalMatrix(workspace);
                 return (diagonal * correlation) * diagonal;
@@ -86,14 +82,13 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
             if (exact != nullptr) {
                 exact->assign(values.begin(), values.end());
             }
-            workspace.text.clear();
-            warn = AppendResultText(workspace.text, values, n, NumberMask::Covariance, false);
         }
+        const std::span<const double> values = workspace.result;
         std::string after(kLineEnd);
-        if (warn) {
+        if (AnyVeryLarge(values)) {
             after += kVeryLargeWarning;
         }
-        return RenderResult(workspace.text, n, after);
+        return RenderResultOf(values, n, NumberMask::Covariance, after);
     });
 }
 
@@ -108,23 +103,21 @@ std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n,
             workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
         }
         {
-            // The matrices end before the result is read back, so that it takes their memory.
+            // The matrices end before the result is written, so that it takes their memory.
             const Matrix correlation = [&] {
                 const Matrix diagonal = DiagonalMatrix(workspace);
                 return (diagonal * covariance) * diagonal;
             }();
-            const std::span<const double> mirrored =
-                MirroredProduct(workspace, correlation, covariance, n);
-            if (exact != nullptr) {
-                exact->assign(mirrored.begin(), mirrored.end());
-                for (std::size_t i = 0; i < size; ++i) {
-                    (*exact)[i * size + i] = 1.0; // as the result text has it
-                }
-            }
-            workspace.text.clear();
-            AppendResultText(workspace.text, mirrored, n, NumberMask::Correlation, true);
+            MirroredProduct(workspace, correlation, covariance, n);
         }
-        return RenderResult(workspace.text, n);
+        // The diagonal shows exactly 1, whatever the arithmetic gave there.
+        for (std::size_t i = 0; i < size; ++i) {
+            workspace.result[i * size + i] = 1.0;
+        }
+        if (exact != nullptr) {
+            exact->assign(workspace.result.begin(), workspace.result.end());
+        }
+        return RenderResultOf(workspace.result, n, NumberMask::Correlation);
     });
 }
 

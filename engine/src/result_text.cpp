@@ -102,6 +102,27 @@ std::string RenderResult(std::string_view resultText, std::int64_t n, std::strin
     return box;
 }
 
+std::string RenderResultOf(std::span<const double> values, std::int64_t n, NumberMask mask,
+                           std::string_view after) {
+    std::string box;
+    const auto size = static_cast<std::size_t>(n);
+    if (AppendMaskedStr(box, values, size, size, after.size())) {
+        box += after;
+        return box;
+    }
+    std::string text;
+    AppendResultText(text, values, n, mask, false);
+    return RenderResult(text, n, after);
+}
+
+bool AnyVeryLarge(std::span<const double> values) noexcept {
+    bool veryLarge = false;
+    for (const double value : values) {
+        veryLarge = veryLarge || IsVeryLarge(value);
+    }
+    return veryLarge;
+}
+
 bool IsVeryLarge(double value) noexcept {
     return value > kVeryLargeThreshold;
 }

@@ -3,6 +3,7 @@
 #include "non_finite.h"
 #include "value_pool.h"
 #include "zenthra/matrix.h"
+#include "zenthra/number_text.h"
 #include "zenthra/reader.h"
 
 #include <algorithm>
@@ -40,6 +41,28 @@ std::optional<std::int64_t> ScaledOf(double value) {
     return value == 0.0 ? std::optional<std::int64_t>(0) : detail::ExactFourDecimals(value);
 }
 
+// The count of ten-thousandths a mask writes for a value below 1e11 in magnitude: the fast path's,
+// or for a value it leaves (halfway between two counts in a double), the digits std::to_chars
+// gives for the exact binary value, as the mask itself writes them.
+std::optional<std::int64_t> MaskedCount(double value) {
+    if (const auto q = detail::ScaledRounded(value)) {
+        return q;
+    }
+    if (!(std::fabs(value) < detail::kFastLimit)) {
+        return std::nullopt;
+    }
+    std::array<char, 32> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                       std::chars_format::fixed, 4);
+    std::int64_t q = 0;
+    for (const char* p = digits.data(); p != written.ptr; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            q = q * 10 + (*p - '0');
+        }
+    }
+    return digits[0] == '-' ? -q : q;
+}
+
 // The length of the integer part of q / 10^4 as written, its minus sign included.
 std::size_t IntegerLength(std::int64_t q) {
     std::uint64_t magnitude =
@@ -53,16 +76,18 @@ std::size_t IntegerLength(std::int64_t q) {
     return digits + (q < 0 ? 1 : 0);
 }
 
-// The layout of the values as counts of ten-thousandths, or nothing when one is no such count. A
-// column is as wide as its largest value or its most negative one, whichever is longer.
+// The layout of the values as counts of ten-thousandths, scaled(value) each, or nothing when one
+// is no such count. A column is as wide as its largest value or its most negative one, whichever
+// is longer.
+template <typename Scaled>
 std::optional<Layout> FixedLayout(std::span<const double> values, std::size_t rows,
-                                  std::size_t columns) {
+                                  std::size_t columns, const Scaled& scaled) {
     Layout layout;
     std::vector<std::int64_t> largest(columns, 0);
     std::vector<std::int64_t> smallest(columns, 0);
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < columns; ++c) {
-            const auto q = ScaledOf(values[r * columns + c]);
+            const std::optional<std::int64_t> q = scaled(values[r * columns + c]);
             if (!q) {
                 return std::nullopt;
             }
@@ -83,8 +108,11 @@ std::optional<Layout> FixedLayout(std::span<const double> values, std::size_t ro
     return layout;
 }
 
+// Writes the counts the layout was made of; each is sure to be one.
+template <typename Scaled>
 void AppendFixed(std::string& out, std::size_t spare, std::span<const double> values,
-                 const Layout& layout, std::size_t rows, std::size_t columns) {
+                 const Layout& layout, std::size_t rows, std::size_t columns,
+                 const Scaled& scaled) {
     const std::size_t start = out.size();
     out.reserve(start + layout.rowWidth * rows + spare);
     out.append(layout.rowWidth * rows, ' ');
@@ -93,8 +121,7 @@ void AppendFixed(std::string& out, std::size_t spare, std::span<const double> va
         char* cellEnd = row;
         for (std::size_t c = 0; c < columns; ++c) {
             cellEnd += (c > 0 ? kColumnGap.size() : 0) + layout.widths[c];
-            detail::WriteScaled(*ScaledOf(values[r * columns + c]), layout.decimals, false,
-                                cellEnd);
+            detail::WriteScaled(*scaled(values[r * columns + c]), layout.decimals, false, cellEnd);
         }
         std::copy(kLineEnd.begin(), kLineEnd.end(), cellEnd);
     }
@@ -262,8 +289,8 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
         }
         return;
     }
-    if (const std::optional<Layout> fixed = FixedLayout(values_, rows, columns)) {
-        AppendFixed(out, spare, values_, *fixed, rows, columns);
+    if (const std::optional<Layout> fixed = FixedLayout(values_, rows, columns, ScaledOf)) {
+        AppendFixed(out, spare, values_, *fixed, rows, columns, ScaledOf);
         return;
     }
 #ifdef _WIN32
@@ -277,6 +304,24 @@ void Matrix::AppendStr(std::string& out, std::size_t spare) const {
 #endif
     const StrScratch::LetGoIfLarge letGo{cells};
     AppendGeneral(out, spare, values_, rows, columns, cells.general);
+}
+
+bool AppendMaskedStr(std::string& out, std::span<const double> values, std::size_t rows,
+                     std::size_t columns, std::size_t spare) {
+    // A mask writes a value below 1e11 in magnitude as its count q of ten-thousandths (commas
+    // between groups change no digit), and that text reads back as the double nearest q / 10^4,
+    // which is exact to four decimals with the count q: Str then takes its fixed layout of those
+    // very counts. A larger value, inf or nan would have to be read back to know what Str makes
+    // of it.
+    if (rows == 0 || columns == 0 || values.size() != rows * columns) {
+        return false;
+    }
+    const std::optional<Layout> layout = FixedLayout(values, rows, columns, MaskedCount);
+    if (!layout) {
+        return false;
+    }
+    AppendFixed(out, spare, values, *layout, rows, columns, MaskedCount);
+    return true;
 }
 
 } // namespace zenthra

@@ -71,6 +71,29 @@ TEST(RenderResult, ShowsTheRoundedValuesReadBackAndWhatFollows) {
     EXPECT_EQ(RenderResult("4.0000   \r\n", 1, "\r\nWarning"), "4\r\n\r\nWarning");
 }
 
+// Made from the values, the box is the one the result text read back gives, for values the masks
+// write exactly, halfway ones, and those that take the text's own path (huge, non-finite).
+TEST(RenderResultOf, ShowsWhatTheResultTextReadBackShows) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> cases = {
+        {29.4849, 19.447545, -1234.56789, 14.401446},
+        {1.0, -0.0, -0.00004, 0.03125},
+        {1e12, 0.5, 0.25, 1.0},
+        {inf, nan, -inf, 1e-300},
+        {7.0},
+    };
+    for (const auto& values : cases) {
+        const auto n = static_cast<std::int64_t>(std::sqrt(static_cast<double>(values.size())));
+        for (const NumberMask mask : {NumberMask::Covariance, NumberMask::Correlation}) {
+            std::string text;
+            AppendResultText(text, values, n, mask, false);
+            EXPECT_EQ(RenderResultOf(values, n, mask, "\r\nafter"),
+                      RenderResult(text, n, "\r\nafter"));
+        }
+    }
+}
+
 TEST(IsVeryLarge, LooksAtTheSignedValueAboveNineNines) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {

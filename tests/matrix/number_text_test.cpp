@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zenthra/matrix.h>
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
 
@@ -141,6 +142,117 @@ TEST(FormatWithMask, WritesTheLargestDoubleInFull) {
     EXPECT_EQ(text.substr(0, 8), "179,769,");
     EXPECT_EQ(text.substr(text.size() - 5), ".0000");
     EXPECT_EQ(ParseNumber(text), std::numeric_limits<double>::max());
+}
+
+// Values of every kind a conversion may write: four-decimal ones at every magnitude, ties between
+// two ten-thousandths and doubles a few ulps beside them, the edges of the masks' fast path,
+// huge and tiny ones, zeros of both signs, infinities and nan.
+double DrawMaskedValue(std::mt19937_64& random) {
+    static const double kEdges[] = {0.0,
+                                    -0.0,
+                                    kInf,
+                                    -kInf,
+                                    kNan,
+                                    1e-300,
+                                    -1e-300,
+                                    std::numeric_limits<double>::denorm_min(),
+                                    -0.00004,
+                                    -0.00005,
+                                    0.00005,
+                                    0.03125,
+                                    -2.03125,
+                                    1e-5,
+                                    1e11,
+                                    -1e11,
+                                    std::nextafter(1e11, 0.0),
+                                    99999999999.99995,
+                                    -99999999999.99994,
+                                    12345678901.2345,
+                                    999999999.99995,
+                                    1e21,
+                                    -1e300,
+                                    std::numeric_limits<double>::max(),
+                                    1.0,
+                                    -1.0};
+    const auto kind = random() % 8;
+    if (kind == 0) {
+        return kEdges[random() % std::size(kEdges)];
+    }
+    if (kind == 1) {
+        const double scale = std::pow(10.0, static_cast<double>(random() % 16));
+        double value =
+            (std::floor(static_cast<double>(random() % 1'000'000) / 1e6 * scale) + 0.5) / 1e4;
+        for (auto steps = random() % 4; steps > 0; --steps) {
+            value = std::nextafter(value, random() % 2 == 0 ? 0.0 : kInf);
+        }
+        return random() % 2 == 0 ? value : -value;
+    }
+    const double magnitude = std::pow(10.0, static_cast<double>(random() % 24) - 8);
+    const double drawn = static_cast<double>(random() % 2'000'001) / 1e6 - 1.0;
+    return kind == 2 ? std::round(drawn * 1e4) / 1e4 : drawn * magnitude;
+}
+
+// The box made straight from the values is exactly the Str of their masked text read back,
+// whenever it is made at all; it is made for every matrix of ordinary values, and refused only
+// where a value would have to be read back.
+TEST(AppendMaskedStr, GivesTheStrOfTheMaskedTextReadBack) {
+    std::mt19937_64 random(20261216);
+    int made = 0;
+    int refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const std::size_t rows = 1 + random() % 6;
+        const std::size_t columns = 1 + random() % 6;
+        const bool ordinary = round % 2 == 0;
+        std::vector<double> values(rows * columns);
+        for (double& value : values) {
+            value = ordinary ? static_cast<double>(random() % 2'000'001) / 1e3 - 1e3
+                             : DrawMaskedValue(random);
+        }
+        for (const NumberMask mask : {NumberMask::Covariance, NumberMask::Correlation}) {
+            std::string text;
+            for (std::size_t row = 0; row < rows; ++row) {
+                AppendWithMask(text,
+                               std::span<const double>(values).subspan(row * columns, columns),
+                               mask, "   ");
+                text += "\r\n";
+            }
+            const auto r = static_cast<std::int64_t>(rows);
+            const auto c = static_cast<std::int64_t>(columns);
+            const std::string expected = "before|" + Matrix(r, c, text).Str();
+            std::string box = "before|";
+            if (AppendMaskedStr(box, values, rows, columns)) {
+                ASSERT_EQ(box, expected) << text;
+                ++made;
+            } else {
+                ASSERT_EQ(box, "before|");
+                ASSERT_FALSE(ordinary) << text;
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(made, 20000);
+    EXPECT_GT(refused, 1000);
+}
+
+TEST(AppendMaskedStr, RefusesWhatItCannotProve) {
+    const struct {
+        std::vector<double> values;
+        bool made;
+    } cases[] = {
+        {{1.5, -0.0, -0.00004, 99999999999.9999}, true},
+        {{1.5, 0.03125, -2.03125, std::nextafter(0.00005, 1.0)}, true}, // halfway ones
+        {{1.5, 1e11}, false},
+        {{1.5, kNan}, false},
+        {{1.5, -kInf}, false},
+    };
+    for (const auto& c : cases) {
+        std::string box;
+        EXPECT_EQ(AppendMaskedStr(box, c.values, 1, c.values.size()), c.made);
+    }
+    std::string box;
+    EXPECT_FALSE(AppendMaskedStr(box, std::vector<double>{1.0, 2.0}, 2, 2));
+    EXPECT_FALSE(AppendMaskedStr(box, {}, 0, 0));
+    EXPECT_EQ(box, "");
 }
 
 } // namespace

@@ -59,6 +59,12 @@ bool AppendResultText(std::string& out, std::span<const double> values, std::int
 // exactly the rounded values, followed by `after` (the box's last line end, a warning).
 [[nodiscard]] std::string RenderResult(std::string_view resultText, std::int64_t n,
                                        std::string_view after = {});
+// The same box for the result text of these n by n values (AppendResultText without a unit
+// diagonal), made straight from the values where the matrix library can prove it the same.
+[[nodiscard]] std::string RenderResultOf(std::span<const double> values, std::int64_t n,
+                                         NumberMask mask, std::string_view after = {});
+// Whether any of the values IsVeryLarge.
+[[nodiscard]] bool AnyVeryLarge(std::span<const double> values) noexcept;
 
 // True when the value is greater than 999999999; false for that value itself, anything smaller,
 // every negative value and nan.

@@ -30,4 +30,14 @@ ZENTHRA_MATRIX_EXPORT void AppendWithMask(std::string& out, double value, Number
 ZENTHRA_MATRIX_EXPORT void AppendWithMask(std::string& out, std::span<const double> values,
                                           NumberMask mask, std::string_view separator);
 
+// Appends what Matrix(rows, columns, text).AppendStr(out, spare) gives for `text`, the values
+// (row by row) written with either mask, without writing or reading that text: the values as
+// the masks round them, shown as Str shows any matrix. Returns false, leaving `out` unchanged,
+// when a value would have to be read back to know that (one of 1e11 or more in magnitude, inf,
+// nan) or the shape is not that of the values; the caller then takes the text's own path.
+[[nodiscard]] ZENTHRA_MATRIX_EXPORT bool AppendMaskedStr(std::string& out,
+                                                         std::span<const double> values,
+                                                         std::size_t rows, std::size_t columns,
+                                                         std::size_t spare = 0);
+
 } // namespace zenthra
