@@ -316,11 +316,12 @@ bool AppendMaskedStr(std::string& out, std::span<const double> values, std::size
     if (rows == 0 || columns == 0 || values.size() != rows * columns) {
         return false;
     }
-    const std::optional<Layout> layout = FixedLayout(values, rows, columns, MaskedCount);
+    const auto count = [](double value) { return MaskedCount(value); }; // inlined, unlike a pointer
+    const std::optional<Layout> layout = FixedLayout(values, rows, columns, count);
     if (!layout) {
         return false;
     }
-    AppendFixed(out, spare, values, *layout, rows, columns, MaskedCount);
+    AppendFixed(out, spare, values, *layout, rows, columns, count);
     return true;
 }
 
