@@ -41,13 +41,10 @@ std::optional<std::int64_t> ScaledOf(double value) {
     return value == 0.0 ? std::optional<std::int64_t>(0) : detail::ExactFourDecimals(value);
 }
 
-// The count of ten-thousandths a mask writes for a value below 1e11 in magnitude: the fast path's,
-// or for a value it leaves (halfway between two counts in a double), the digits std::to_chars
-// gives for the exact binary value, as the mask itself writes them.
-std::optional<std::int64_t> MaskedCount(double value) {
-    if (const auto q = detail::ScaledRounded(value)) {
-        return q;
-    }
+// The count of ten-thousandths a mask writes for a value below 1e11 in magnitude that its fast
+// path leaves (halfway between two counts in a double): the digits std::to_chars gives for the
+// exact binary value, as the mask itself writes them.
+ZENTHRA_NOINLINE std::optional<std::int64_t> HalfwayCount(double value) {
     if (!(std::fabs(value) < detail::kFastLimit)) {
         return std::nullopt;
     }
@@ -61,6 +58,12 @@ std::optional<std::int64_t> MaskedCount(double value) {
         }
     }
     return digits[0] == '-' ? -q : q;
+}
+
+// The count of ten-thousandths a mask writes for a value below 1e11 in magnitude.
+std::optional<std::int64_t> MaskedCount(double value) {
+    const std::optional<std::int64_t> q = detail::ScaledRounded(value);
+    return q ? q : HalfwayCount(value);
 }
 
 // The length of the integer part of q / 10^4 as written, its minus sign included.
