@@ -14,10 +14,9 @@ namespace {
 // What a conversion writes and reads back, kept by each thread for its next conversion: converting
 // again then takes no fresh memory from the system (no page faults). Only the thread that owns
 // them touches them, during a call; they end with the thread. The text is the diagonal matrix's
-// working text; the result is the product's values, each pair alike.
+// working text.
 struct Workspace {
     std::vector<double> diagonal;
-    std::vector<double> result;
     std::string text;
 };
 
@@ -43,17 +42,15 @@ Matrix DiagonalMatrix(Workspace& workspace) {
     return Matrix(n, n, workspace.text);
 }
 
-// The product's values, each pair that the input holds alike made alike. D * M * D computes
-// (d_i m_ij) d_j above the diagonal and (d_j m_ji) d_i below it, whose roundings may differ in the
-// last bit, and a value at a half in the fourth decimal then shows as 16.8187 on one side and
-// 16.8188 on the other: a symmetric input must give a symmetric result. The lower triangle is
-// kept, as the forms that write one triangle have always written it.
-std::span<const double> MirroredProduct(Workspace& workspace, const Matrix& product,
-                                        const Matrix& input, std::int64_t n) {
+// Makes each pair of the product's values alike where the input holds them alike. D * M * D
+// computes (d_i m_ij) d_j above the diagonal and (d_j m_ji) d_i below it, whose roundings may
+// differ in the last bit, and a value at a half in the fourth decimal then shows as 16.8187 on one
+// side and 16.8188 on the other: a symmetric input must give a symmetric result. The lower
+// triangle is kept, as the forms that write one triangle have always written it.
+void MirrorPairs(Matrix& product, const Matrix& input, std::int64_t n) {
     const auto size = static_cast<std::size_t>(n);
     const std::span<const double> given = input.Values();
-    std::vector<double>& values = workspace.result;
-    values.assign(product.Values().begin(), product.Values().end());
+    const std::span<double> values = product.MutableValues();
     for (std::size_t i = 0; i < size; ++i) {
         for (std::size_t j = i + 1; j < size; ++j) {
             if (given[i * size + j] == given[j * size + i]) {
@@ -61,7 +58,6 @@ std::span<const double> MirroredProduct(Workspace& workspace, const Matrix& prod
             }
         }
     }
-    return values;
 }
 
 } // namespace
@@ -71,19 +67,15 @@ std::string CorrelationToCovariance(const Matrix& correlation, const Matrix& dev
     return WithWorkspace([&](Workspace& workspace) {
         const std::span<const double> sd = deviations.Values().first(static_cast<std::size_t>(n));
         workspace.diagonal.assign(sd.begin(), sd.end());
-        {
-            // The matrices end before the result is written, so that it takes their memory.
-            const Matrix covariance = [&] {
-                const Matrix diagonal = DiagonalMatrix(workspace);
-                return (diagonal * correlation) * diagonal;
-            }();
-            const std::span<const double> values =
-                MirroredProduct(workspace, covariance, correlation, n);
-            if (exact != nullptr) {
-                exact->assign(values.begin(), values.end());
-            }
+        Matrix covariance = [&] {
+            const Matrix diagonal = DiagonalMatrix(workspace);
+            return (diagonal * correlation) * diagonal;
+        }();
+        MirrorPairs(covariance, correlation, n);
+        const std::span<const double> values = covariance.Values();
+        if (exact != nullptr) {
+            exact->assign(values.begin(), values.end());
         }
-        const std::span<const double> values = workspace.result;
         std::string after(kLineEnd);
         if (AnyVeryLarge(values)) {
             after += kVeryLargeWarning;
@@ -102,22 +94,20 @@ std::string CovarianceToCorrelation(const Matrix& covariance, std::int64_t n,
             // A zero variance gives inf and a negative one nan; both go on through the arithmetic.
             workspace.diagonal[i] = 1.0 / std::sqrt(values[i * size + i]);
         }
-        {
-            // The matrices end before the result is written, so that it takes their memory.
-            const Matrix correlation = [&] {
-                const Matrix diagonal = DiagonalMatrix(workspace);
-                return (diagonal * covariance) * diagonal;
-            }();
-            MirroredProduct(workspace, correlation, covariance, n);
-        }
+        Matrix correlation = [&] {
+            const Matrix diagonal = DiagonalMatrix(workspace);
+            return (diagonal * covariance) * diagonal;
+        }();
+        MirrorPairs(correlation, covariance, n);
         // The diagonal shows exactly 1, whatever the arithmetic gave there.
+        const std::span<double> result = correlation.MutableValues();
         for (std::size_t i = 0; i < size; ++i) {
-            workspace.result[i * size + i] = 1.0;
+            result[i * size + i] = 1.0;
         }
         if (exact != nullptr) {
-            exact->assign(workspace.result.begin(), workspace.result.end());
+            exact->assign(result.begin(), result.end());
         }
-        return RenderResultOf(workspace.result, n, NumberMask::Correlation);
+        return RenderResultOf(result, n, NumberMask::Correlation);
     });
 }
 

@@ -52,6 +52,9 @@ public:
     // All values at once, row by row, without a copy: rows * columns of them, unless the text
     // held more than expected (see ReadExpected). Valid while the matrix lives unchanged.
     [[nodiscard]] std::span<const double> Values() const noexcept { return values_; }
+    // The same values to change in place (a caller's own step after a product), without a copy.
+    // Valid while the matrix lives and is not assigned.
+    [[nodiscard]] std::span<double> MutableValues() noexcept { return values_; }
 
     // The ordinary product this * x; neither operand changes. Throws MatrixError when the
     // number of columns of this differs from the number of rows of x.
