@@ -3,7 +3,9 @@
 # build gathers at the front of the program's text: the kernel maps 64 KB of a program around
 # each page it touches, so a conversion whose code lies together keeps a few hundred kilobytes of
 # the program in memory instead of all of it. Run it after changing what a plain conversion runs
-# through (a stale list only loses the gain), then rebuild zenthra-cli. Needs valgrind.
+# through (a stale list only loses the gain), then rebuild zenthra-cli. Needs valgrind. A program
+# already laid out by the list is one callgrind cannot name: empty cli/zenthra-cli.ld and rebuild
+# first; on such a program the script stops and leaves the list as it was.
 #   bench/hot_layout.sh [build folder]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +33,7 @@ valgrind --tool=callgrind --dump-instr=yes --callgrind-out-file="$work/corr2cov.
 valgrind --tool=callgrind --dump-instr=yes --callgrind-out-file="$work/cov2corr.out" \
   "$cli" cov2corr --cov "$work/cov.txt" > /dev/null 2>&1
 
-python3 - "$cli" "$work/corr2cov.out" "$work/cov2corr.out" > cli/zenthra-cli.ld <<'PY'
+python3 - "$cli" "$work/corr2cov.out" "$work/cov2corr.out" > "$work/zenthra-cli.ld" <<'PY'
 import bisect, re, subprocess, sys
 cli, profiles = sys.argv[1], sys.argv[2:]
 # The addresses run inside the program itself (callgrind's compressed instruction lines).
@@ -71,6 +73,10 @@ for address in addresses:
     i = bisect.bisect_right(starts, address) - 1
     if i >= 0 and address < symbols[i][0] + symbols[i][1]:
         hot[symbols[i][0]] = symbols[i][2]
+if len(hot) < 20:
+    # A program already laid out by a list is one callgrind cannot name (it writes "???"): build
+    # it without the list (an empty cli/zenthra-cli.ld) first.
+    sys.exit(f"hot_layout: callgrind named {len(hot)} functions of {cli}; the list is unchanged")
 print("/* Written by bench/hot_layout.sh: the functions a plain conversion runs, gathered before the")
 print("   rest of zenthra-cli's text (GNU ld, with -ffunction-sections). */")
 print("SECTIONS")
@@ -89,4 +95,5 @@ print("  }")
 print("}")
 print("INSERT BEFORE .text;")
 PY
+mv "$work/zenthra-cli.ld" cli/zenthra-cli.ld
 echo "cli/zenthra-cli.ld: $(grep -c '^    \*' cli/zenthra-cli.ld) functions"
