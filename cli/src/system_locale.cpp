@@ -30,6 +30,14 @@ std::string NumericLocaleName() {
 } // namespace
 
 DecimalMark SystemDecimalMark() {
+    const std::string name = NumericLocaleName();
+#ifndef _WIN32
+    // The C and POSIX locales (C.UTF-8 too) write a decimal point: no locale files to load. (On
+    // Windows the user's own settings decide, whatever these variables say.)
+    if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.")) {
+        return DecimalMark::Point;
+    }
+#endif
     // The C library knows every installed locale; the program itself keeps reading and writing
     // numbers in the "C" locale, so it is put back at once.
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
@@ -46,7 +54,6 @@ DecimalMark SystemDecimalMark() {
     if (mark) {
         return *mark;
     }
-    const std::string name = NumericLocaleName();
     for (const std::string_view language : kCommaLanguages) {
         if (name.starts_with(language) &&
             (name.size() == language.size() || name[language.size()] == '_' ||

@@ -488,6 +488,8 @@ TEST_F(CliTest, DecimalCommasAreReadAsMeantAndAnEitherWayNumberAsTheLocaleSaysWi
 #ifndef _WIN32 // Windows takes the user's settings, not these variables
         {"en_US.UTF-8", {}, "2043.9441", false},
         {"de_DE.UTF-8", {}, "2043944100", true},
+        {"C.UTF-8", {}, "2043.9441", false},
+        {"POSIX", {}, "2043.9441", false},
 #endif
         {"de_DE.UTF-8", {"--decimal-mark", "point"}, "2043.9441", false},
         {"C", {"--decimal-mark", "comma"}, "2043944100", false},
