@@ -4,8 +4,9 @@
 # each page it touches, so a conversion whose code lies together keeps a few hundred kilobytes of
 # the program in memory instead of all of it. Run it after changing what a plain conversion runs
 # through (a stale list only loses the gain), then rebuild zenthra-cli. Needs valgrind. A program
-# already laid out by the list is one callgrind cannot name: empty cli/zenthra-cli.ld and rebuild
-# first; on such a program the script stops and leaves the list as it was.
+# already laid out by the list is one callgrind cannot name: give the script a folder whose
+# bin/zenthra-cli was linked without it (the link command of build.ninja without -T, beside a
+# lib/zenthra that holds the matrix library); on a laid-out program it stops and changes nothing.
 #   bench/hot_layout.sh [build folder]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
