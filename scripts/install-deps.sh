@@ -26,8 +26,10 @@ fi
 # where there is one (Debian 12, Ubuntu 23.04 and later), else in libclang-common-N-dev (Ubuntu
 # 22.04). Found once clang itself is there.
 clang_runtime() {
-  local major
-  major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -1)
+  local major="" version
+  # Captured whole before it is matched: a reader that stops early could kill clang under pipefail.
+  version=$(clang --version 2>/dev/null || true)
+  [[ $version =~ clang\ version\ ([0-9]+) ]] && major=${BASH_REMATCH[1]}
   [ -n "$major" ] || return 0
   for candidate in "libclang-rt-$major-dev" "libclang-common-$major-dev"; do
     if apt-cache show "$candidate" > /dev/null 2>&1; then

@@ -126,7 +126,10 @@ echo "install test: uninstalling left the prefix as it was"
 (cd "$work" && cmake --install "$build" --prefix fresh/prefix > /dev/null &&
   cmake --install "$build" --prefix "$work/fresh/prefix" > /dev/null)
 (cd "$work" && "$here/../../scripts/uninstall.sh" fresh/prefix > /dev/null)
-[ ! -e "$work/fresh" ] || fail "after two installs and one uninstall, left: $(cd "$work/fresh" && find . | head)"
+if [ -e "$work/fresh" ]; then
+  left=$(cd "$work/fresh" && find .)
+  fail "after two installs and one uninstall, left: ${left:0:400}"
+fi
 echo "install test: two installs into a new relative prefix left nothing after the uninstall"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" > "$work/cpack.log" ||
