@@ -13,40 +13,13 @@ work=$(mktemp -d)
 pid=""
 xvfb=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  stop_in_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "copy for smoke: $*" >&2; exit 1; }
 
-# Xvfb picks a free display itself and writes its number once it takes connections.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-read -r -t 60 number < "$work/display" || fail "Xvfb gave no display within 60 s"
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-
-"$program" &
-pid=$!
-main=$(wait_for_window 800x 300 --pid "$pid") || fail "no main window within 30 s"
-for _ in $(seq 300); do
-  [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] || fail "the main window never got the keyboard"
-
-# wait_for_copy PATTERN: waits up to 30 s for the clipboard to hold text that matches it (with what
-# it held last in copied).
-wait_for_copy() {
-  for _ in $(seq 300); do
-    copied=$(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-    # shellcheck disable=SC2053
-    [[ $copied == $1 ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+start_in_xvfb "$program"
 
 # visible_windows: how many windows of the program are on screen (menus are windows of their own).
 visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l || true; }
@@ -99,7 +72,13 @@ xdotool key ctrl+Return            # Calculate
 menu_keys alt+e f                  # Edit, Copy for
 xdotool key l                      # lavaan: it asks the sample size
 for _ in $(seq 300); do
-  question=$(xdotool search --onlyvisible --pid "$pid" --name '^Zenthra$' 2>/dev/null | grep -v "^$main$" | head -1 || true)
+  question=""
+  for id in $(xdotool search --onlyvisible --pid "$pid" --name '^Zenthra$' 2>/dev/null || true); do
+    if [ "$id" != "$main" ]; then
+      question=$id
+      break
+    fi
+  done
   [ -n "$question" ] && break
   sleep 0.1
 done

@@ -13,43 +13,16 @@ work=$(mktemp -d)
 pid=""
 xvfb=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  stop_in_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "repair smoke: $*" >&2; exit 1; }
 
-# Xvfb picks a free display itself and writes its number once it takes connections.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-read -r -t 60 number < "$work/display" || fail "Xvfb gave no display within 60 s"
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-
-"$program" &
-pid=$!
-main=$(wait_for_window 800x 300 --pid "$pid") || fail "no main window within 30 s"
-for _ in $(seq 300); do
-  [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] && break
-  sleep 0.1
-done
-[ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$main" ] || fail "the main window never got the keyboard"
+start_in_xvfb "$program"
 height=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
 bar=$((height - 650)) # the content area is 650 high, below the menu bar
 click() { xdotool mousemove --window "$main" "$1" $(($2 + bar)) click 1; }
-
-# wait_for_copy TEXT: waits up to 30 s for the clipboard to hold TEXT (with what it held last in
-# copied); with a pattern, for text that matches it.
-wait_for_copy() {
-  for _ in $(seq 300); do
-    copied=$(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-    # shellcheck disable=SC2053
-    [[ $copied == $1 ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # 0.27 beside two correlations of 0.8 with a third: indefinite, but within the rounding of two
 # decimals of a valid matrix.

@@ -54,16 +54,6 @@ put_on_clipboard() {
   done
   fail "the clipboard never offered $2 as $1"
 }
-# wait_for_copy TEXT: waits up to 30 s for the clipboard to hold TEXT; what it held last stays in
-# copied.
-wait_for_copy() {
-  for _ in $(seq 300); do
-    copied=$(xclip -selection clipboard -o -t UTF8_STRING 2>/dev/null || true)
-    [ "$copied" = "$1" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # One whole conversion by keyboard alone, the help's second example. The window opens with the
 # focus in the dimension field; Tab moves on as the window reads (dimension, correlations,
