@@ -10,9 +10,7 @@
 #include <zenthra/validity.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -299,20 +297,13 @@ void WriteRoundingNote(std::ostream& err, const MatrixCommand& command, const Re
             const std::size_t at = pair.row * n + pair.column;
             const double before = 0.5 * values[at] + 0.5 * values[pair.column * n + pair.row];
             // As the table printed it ("0.90"), where both halves of the pair agree.
-            std::string shown = ShownValue(before);
-            const std::int16_t digit = digits.size() == n * n ? digits[at] : kExactValue;
-            if (values[at] == values[pair.column * n + pair.row] && digit < 0 && digit > -16) {
-                char text[64];
-                const auto end = std::to_chars(std::begin(text), std::end(text), before,
-                                               std::chars_format::fixed, -digit);
-                shown.assign(text, end.ptr);
-                if (read.matrix.mark == DecimalMark::Comma) {
-                    std::replace(shown.begin(), shown.end(), '.', ',');
-                }
-            }
-            note += " " + CellName(read.matrix.labels, pair.row, pair.column) + " holds " + shown +
-                    " (" + ShownApproximately(pair.after * scale) +
-                    " alone would restore it most);";
+            const std::int16_t digit =
+                digits.size() == n * n && values[at] == values[pair.column * n + pair.row]
+                    ? digits[at]
+                    : kExactValue;
+            note += " " + CellName(read.matrix.labels, pair.row, pair.column) + " holds " +
+                    ShownAsPrinted(before, digit, read.matrix.mark) + " (" +
+                    ShownApproximately(pair.after * scale) + " alone would restore it most);";
         }
         note.back() = '.';
         note += " Written: the nearest " + kind + " matrix.";

@@ -79,17 +79,6 @@ std::string ShownBeside(double value, std::int16_t printedDigit) {
     return {text, result.ptr};
 }
 
-// A value as the box printed it: "0.80" for a value printed to the hundredths.
-std::string ShownPrinted(double value, std::int16_t printedDigit) {
-    if (printedDigit == kExactValue || printedDigit >= 0 || printedDigit < -15) {
-        return ShownValue(value);
-    }
-    char text[64];
-    const auto result = std::to_chars(std::begin(text), std::end(text), value,
-                                      std::chars_format::fixed, -printedDigit);
-    return {text, result.ptr};
-}
-
 std::string CellName(const std::vector<std::string>& labels, std::size_t row, std::size_t column) {
     const auto named = [&labels](std::size_t i) {
         return i < labels.size() && !labels[i].empty() ? " (" + labels[i] + ")" : std::string();
@@ -227,8 +216,8 @@ std::string RepairNote(const InputRepair& repair, std::size_t characters) {
         if (!repair.suspects.empty()) {
             const ChangedPair& likely = repair.suspects.front();
             note += "; likely mistyped: " + CellName(repair.labels, likely.row, likely.column) +
-                    " holds " + ShownPrinted(likely.before, DigitOf(repair, n, likely)) + ", and " +
-                    ShownApproximately(likely.after) + " alone would mend it most";
+                    " holds " + ShownAsPrinted(likely.before, DigitOf(repair, n, likely)) +
+                    ", and " + ShownApproximately(likely.after) + " alone would mend it most";
         }
         break;
     case Rounding::Undecided:
@@ -242,8 +231,8 @@ std::string RepairNote(const InputRepair& repair, std::size_t characters) {
     for (const ChangedPair& pair : repair.changes) {
         const std::string part = (shown == 0 ? "" : ", ") +
                                  CellName(repair.labels, pair.row, pair.column) + " " +
-                                 ShownPrinted(pair.before, DigitOf(repair, n, pair)) + " \u2192 " +
-                                 ShownBeside(pair.after, DigitOf(repair, n, pair));
+                                 ShownAsPrinted(pair.before, DigitOf(repair, n, pair)) +
+                                 " \u2192 " + ShownBeside(pair.after, DigitOf(repair, n, pair));
         const std::size_t rest = repair.changes.size() - shown - 1;
         const std::size_t counted = rest == 0 ? 0 : 24; // room for "and 9999 more pairs"
         if (shown > 0 && note.size() + part.size() + counted > characters) {

@@ -54,17 +54,7 @@ public:
         : digits_(digits.size() == count ? digits : PrintedDigits()), mark_(mark) {}
 
     [[nodiscard]] std::string operator()(double value, std::size_t index) const {
-        std::string text = ShownValue(value);
-        const std::int16_t digit = index < digits_.size() ? digits_[index] : kExactValue;
-        if (digit < 0 && digit > -20 && std::isfinite(value)) {
-            char buffer[400];
-            const auto end = std::to_chars(std::begin(buffer), std::end(buffer), value,
-                                           std::chars_format::fixed, -digit);
-            if (end.ec == std::errc()) {
-                text.assign(buffer, end.ptr);
-            }
-        }
-        return InMark(std::move(text));
+        return ShownAsPrinted(value, index < digits_.size() ? digits_[index] : kExactValue, mark_);
     }
 
     // A quantity the sentence works out (a difference, a bound), to three digits, in the mark.
@@ -540,6 +530,22 @@ std::vector<Finding> CheckDeviations(std::span<const double> values,
 
 std::string ShownValue(double value) {
     return DefaultNumberText(value);
+}
+
+std::string ShownAsPrinted(double value, std::int16_t lastDigit, DecimalMark mark) {
+    std::string text = ShownValue(value);
+    if (lastDigit < 0 && lastDigit > -20 && std::isfinite(value)) {
+        char buffer[400];
+        const auto end = std::to_chars(std::begin(buffer), std::end(buffer), value,
+                                       std::chars_format::fixed, -lastDigit);
+        if (end.ec == std::errc()) {
+            text.assign(buffer, end.ptr);
+        }
+    }
+    if (mark == DecimalMark::Comma) {
+        std::replace(text.begin(), text.end(), '.', ',');
+    }
+    return text;
 }
 
 std::string ShownApproximately(double value) {

@@ -139,6 +139,11 @@ struct Finding {
 
 // A number as the findings show it: the shortest text that reads back as the same value.
 [[nodiscard]] std::string ShownValue(double value);
+// A number as its text printed it: with the decimals its last printed digit gives ("0.80", not
+// "0.8"; `lastDigit` as MatrixText::lastDigits holds it) and in `mark` ("0,80"); ShownValue's
+// text where the printing is not known.
+[[nodiscard]] std::string ShownAsPrinted(double value, std::int16_t lastDigit,
+                                         DecimalMark mark = DecimalMark::Point);
 // An eigenvalue or a ratio, to three significant digits: "-0.0121", "2.31e-09".
 [[nodiscard]] std::string ShownApproximately(double value);
 
