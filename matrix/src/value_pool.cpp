@@ -9,6 +9,12 @@ namespace {
 // Enough for every matrix of a conversion at once.
 constexpr std::size_t kKeptBuffers = 8;
 
+// A thread keeps buffers only once it has taken more than one conversion's worth. A process that
+// converts once (the command line) gains nothing from kept buffers and loses by them: memory held
+// for values cannot serve the result's text, which then takes fresh pages (25 page faults, a
+// tenth of a 100 by 100 zenthra-cli run).
+constexpr std::size_t kTakesBeforeKeeping = kKeptBuffers;
+
 struct Pool {
     Pool();
     ~Pool();
@@ -16,6 +22,7 @@ struct Pool {
     Pool& operator=(const Pool&) = delete;
 
     std::vector<std::vector<double>> buffers;
+    std::size_t takes = 0;
 };
 
 #ifndef _WIN32
@@ -72,6 +79,7 @@ std::vector<double> TakeValues(std::size_t capacity) {
             values = std::move(*best);
             buffers.erase(best);
         }
+        pool->takes += pool->takes < kTakesBeforeKeeping ? 1 : 0;
     }
     values.clear();
     values.reserve(capacity);
@@ -85,7 +93,7 @@ void ReturnValues(std::vector<double>&& values) noexcept {
 #else
     Pool* pool = livePool; // never makes a pool: a thread that only ends matrices keeps nothing
 #endif
-    if (values.capacity() == 0 || pool == nullptr) {
+    if (values.capacity() == 0 || pool == nullptr || pool->takes < kTakesBeforeKeeping) {
         return;
     }
     auto& buffers = pool->buffers;
