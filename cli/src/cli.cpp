@@ -19,6 +19,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -277,18 +278,7 @@ struct Invocation {
     bool dimGiven = false;
 };
 
-// Parses the arguments. An exit code when that is all (help, version, a usage error).
-std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ostream& out,
-                                  std::ostream& err, Invocation& invocation) {
-    Options& options = invocation.options;
-    CLI::App app{"Converts a correlation matrix and standard deviations into a covariance matrix, "
-                 "or a covariance matrix into a correlation matrix.",
-                 kProgram};
-    app.set_version_flag("--version", std::string(kProgram) + " " + ZENTHRA_VERSION_RELEASE,
-                         "Print the version and exit");
-    app.require_subcommand(1);
-    app.footer(Footer(std::string(kCorr2covExamples) + kCov2corrExamples));
-
+CLI::App* AddCorr2cov(CLI::App& app, Options& options) {
     CLI::App* corr2cov = app.add_subcommand(
         "corr2cov", "Correlation matrix and standard deviations to covariance matrix");
     corr2cov->add_option("--corr", options.corr, "Correlation matrix, n rows of n values")
@@ -304,7 +294,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     AddDecimalMarkOption(*corr2cov, options.decimalMark);
     AddForceOption(*corr2cov, options.force, "Convert");
     corr2cov->footer(Footer(kCorr2covExamples));
+    return corr2cov;
+}
 
+CLI::App* AddCov2corr(CLI::App& app, Options& options) {
     CLI::App* cov2corr = app.add_subcommand("cov2corr", "Covariance matrix to correlation matrix");
     cov2corr->add_option("--cov", options.cov, "Covariance matrix, n rows of n values")
         ->required()
@@ -320,7 +313,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     AddDecimalMarkOption(*cov2corr, options.decimalMark);
     AddForceOption(*cov2corr, options.force, "Convert");
     cov2corr->footer(Footer(kCov2corrExamples));
+    return cov2corr;
+}
 
+CLI::App* AddCheck(CLI::App& app, Options& options) {
     CLI::App* check = app.add_subcommand(
         "check", "Is the matrix valid? A short report; exit 0 for a valid positive definite one");
     check->add_option("--corr", options.corr, "Correlation matrix to check")->type_name("FILE");
@@ -331,7 +327,10 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
         ->type_name("N");
     AddDecimalMarkOption(*check, options.decimalMark);
     check->footer(kCheckFooter);
+    return check;
+}
 
+CLI::App* AddNearest(CLI::App& app, Options& options) {
     CLI::App* nearest = app.add_subcommand(
         "nearest", "The nearest valid (positive definite) correlation or covariance matrix");
     nearest
@@ -357,6 +356,66 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     AddDecimalMarkOption(*nearest, options.decimalMark);
     AddForceOption(*nearest, options.force, "Repair the matrix");
     nearest->footer(kNearestFooter);
+    return nearest;
+}
+
+struct SubcommandSetUp {
+    const char* name;
+    CLI::App* (*add)(CLI::App&, Options&);
+};
+
+constexpr std::array<SubcommandSetUp, 4> kSubcommands = {{{"corr2cov", AddCorr2cov},
+                                                          {"cov2corr", AddCov2corr},
+                                                          {"check", AddCheck},
+                                                          {"nearest", AddNearest}}};
+
+// The subcommand that the first argument names, when no other argument names one too: then only
+// it is set up, since setting up all four costs a tenth of a whole conversion's instructions. Any
+// other command line (help, no subcommand, a second subcommand's name) gets them all, so that
+// CLI11 answers it as always.
+const SubcommandSetUp* OnlySubcommand(const std::vector<std::string>& args) {
+    const auto named = [&](const std::string& arg) {
+        return std::find_if(kSubcommands.begin(), kSubcommands.end(),
+                            [&](const SubcommandSetUp& set) { return arg == set.name; });
+    };
+    if (args.size() < 2 || named(args[1]) == kSubcommands.end()) {
+        return nullptr;
+    }
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (named(args[i]) != kSubcommands.end()) {
+            return nullptr;
+        }
+    }
+    return &*named(args[1]);
+}
+
+// Parses the arguments. An exit code when that is all (help, version, a usage error).
+std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err, Invocation& invocation) {
+    Options& options = invocation.options;
+    CLI::App app{"Converts a correlation matrix and standard deviations into a covariance matrix, "
+                 "or a covariance matrix into a correlation matrix.",
+                 kProgram};
+    app.set_version_flag("--version", std::string(kProgram) + " " + ZENTHRA_VERSION_RELEASE,
+                         "Print the version and exit");
+    app.require_subcommand(1);
+    app.footer(Footer(std::string(kCorr2covExamples) + kCov2corrExamples));
+
+    std::array<CLI::App*, kSubcommands.size()> subcommands{};
+    const SubcommandSetUp* only = OnlySubcommand(args);
+    for (std::size_t i = 0; i < kSubcommands.size(); ++i) {
+        if (only == nullptr || only == &kSubcommands[i]) {
+            subcommands[i] = kSubcommands[i].add(app, options);
+        }
+    }
+    const auto parsed = [&](std::string_view name) {
+        for (std::size_t i = 0; i < kSubcommands.size(); ++i) {
+            if (name == kSubcommands[i].name) {
+                return subcommands[i] != nullptr && subcommands[i]->parsed();
+            }
+        }
+        return false;
+    };
 
     // CLI11 would only say that a subcommand is required.
     if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && args[1] != "corr2cov" &&
@@ -384,11 +443,11 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     } catch (const CLI::ParseError& error) {
         return Fail(err, std::string(error.what()) + " (see \"" + kProgram + " --help\")");
     }
-    invocation.corrToCov = corr2cov->parsed();
-    invocation.check = check->parsed();
-    invocation.nearest = nearest->parsed();
-    for (CLI::App* subcommand : {corr2cov, cov2corr, check, nearest}) {
-        if (subcommand->parsed()) {
+    invocation.corrToCov = parsed("corr2cov");
+    invocation.check = parsed("check");
+    invocation.nearest = parsed("nearest");
+    for (CLI::App* subcommand : subcommands) {
+        if (subcommand != nullptr && subcommand->parsed()) {
             invocation.dimGiven = subcommand->count("--dim") > 0;
         }
     }
