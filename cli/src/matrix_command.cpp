@@ -70,8 +70,8 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
     request.largestDimension = kLargestCommandLineDimension;
     try {
         for (Input* input : inputs) {
-            input->text = ReadInput(input->name, in);
-            TextField(request, TextOf(*input)) = input->text;
+            // The request holds the one copy of the text, and lets it go once it is read.
+            TextField(request, TextOf(*input)) = ReadInput(input->name, in);
             if (NamesCsv(input->name)) {
                 request.separatedValues.push_back(TextOf(*input));
             }
@@ -83,7 +83,7 @@ std::optional<int> Read(MatrixCommand& command, std::istream& in, std::ostream& 
     request.dimText =
         command.dim
             ? *command.dim
-            : std::to_string(TableSize(command.matrix.text, KindOf(matrix),
+            : std::to_string(TableSize(TextField(request, matrix), KindOf(matrix),
                                        OptionsFor(request, matrix), kLargestCommandLineDimension));
     std::vector<Input> shown = {command.matrix};
     if (command.deviations) {
@@ -356,8 +356,6 @@ int Nearest(MatrixCommand& command, std::ostream& out, std::ostream& err, const 
                                   "with --force.");
     }
 
-    // The text is read: at a thousand variables it is worth its room.
-    std::string().swap(command.matrix.text);
     std::vector<double> deviations(n, 1.0);
     std::vector<double> correlations; // of a covariance matrix
     if (!correlation) {

@@ -64,7 +64,7 @@ Proposals ProposeColumnBlocks(Layout layout) {
         blocks.back().end = i + 1;
     }
     if (blocks.size() < 2) {
-        return {{std::move(layout)}, {}};
+        return Unchanged(std::move(layout));
     }
     for (Block& block : blocks) {
         // The block's header: the text right above it, one name per column of the block.
@@ -81,7 +81,7 @@ Proposals ProposeColumnBlocks(Layout layout) {
     if (headed != blocks.end() && headed != blocks.begin()) {
         blocks.erase(blocks.begin(), headed);
         if (blocks.size() < 2) {
-            return {{std::move(layout)}, {}};
+            return Unchanged(std::move(layout));
         }
     }
     bool named = true;
@@ -95,7 +95,7 @@ Proposals ProposeColumnBlocks(Layout layout) {
         // Between blocks, nothing but their headers, captions and text.
         for (std::size_t i = b == 0 ? block.begin : blocks[b - 1].end; i < block.begin; ++i) {
             if (!rows[i].IsText() && !IsCaption(rows[i])) {
-                return {{std::move(layout)}, {}};
+                return Unchanged(std::move(layout));
             }
         }
     }
@@ -104,7 +104,7 @@ Proposals ProposeColumnBlocks(Layout layout) {
     for (const Block& block : blocks) {
         if (block.header.has_value() != headers || (!named && !unnamed) ||
             (unnamed && block.end - block.begin != height)) {
-            return {{std::move(layout)}, {}};
+            return Unchanged(std::move(layout));
         }
     }
     // The rows in order of their first appearance, each with its values from every block.
@@ -124,7 +124,7 @@ Proposals ProposeColumnBlocks(Layout layout) {
             for (std::size_t i = block.begin; i < block.end; ++i) {
                 const std::string label = rows[i].Label();
                 if (std::find(seen.begin(), seen.end(), label) != seen.end()) {
-                    return {{std::move(layout)}, {}}; // a name twice in one block: no matrix
+                    return Unchanged(std::move(layout)); // a name twice in one block: no matrix
                 }
                 seen.push_back(label);
                 const auto same =

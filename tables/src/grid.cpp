@@ -142,6 +142,7 @@ Grid BlankGrid(std::string_view text, bool tabsAsCells) {
     Grid grid;
     std::size_t number = 0;
     std::size_t start = 0;
+    std::size_t cellsBefore = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\r' && text[i] != '\n') {
             continue;
@@ -158,6 +159,7 @@ Grid BlankGrid(std::string_view text, bool tabsAsCells) {
         }
         Line line;
         line.number = number;
+        line.cells.reserve(cellsBefore); // a table's lines hold alike
         std::size_t inner = 0;
         const std::string_view unframed = Unframed(lineText, inner);
         // A box table (a rule between every two cells) is cut at its rules, like a spreadsheet's
@@ -205,6 +207,7 @@ Grid BlankGrid(std::string_view text, bool tabsAsCells) {
             at = end + step;
         }
         if (HasContent(line)) {
+            cellsBefore = line.cells.size();
             grid.lines.push_back(std::move(line));
         }
     }
@@ -222,6 +225,7 @@ std::optional<Grid> SeparatedGrid(std::string_view text, char separator, std::si
     std::size_t i = 0;
     std::size_t lineStart = 0;
     auto endLine = [&] {
+        const std::size_t cells = line.cells.size();
         if (IsRule(text.substr(lineStart, i - lineStart))) {
             ++grid.rules;
         } else if (HasContent(line)) {
@@ -230,6 +234,7 @@ std::optional<Grid> SeparatedGrid(std::string_view text, char separator, std::si
         line = Line{};
         line.separated = true;
         line.number = ++number;
+        line.cells.reserve(cells); // a table's lines hold alike
     };
     while (i <= text.size()) {
         // One cell, from i to its separator or line end.

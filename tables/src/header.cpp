@@ -3,6 +3,8 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace zenthra::tables {
 
@@ -80,7 +82,7 @@ bool IsData(const Row& row) {
 
 // The layout with its header (if any) taken from rows[header], its matrix rows[body, last), and
 // every other line set aside.
-Layout WithHeader(const Layout& from, std::optional<std::size_t> header, std::size_t body,
+Layout WithHeader(Layout& from, bool take, std::optional<std::size_t> header, std::size_t body,
                   std::size_t last, bool separated) {
     Layout layout;
     layout.mark = from.mark;
@@ -116,8 +118,13 @@ Layout WithHeader(const Layout& from, std::optional<std::size_t> header, std::si
         layout.setAside.push_back(Lines(below, "below"));
         layout.forms |= kSetAside;
     }
-    layout.rows.assign(rows.begin() + static_cast<long>(body),
-                       rows.begin() + static_cast<long>(last));
+    const auto begin = from.rows.begin() + static_cast<long>(body);
+    const auto end = from.rows.begin() + static_cast<long>(last);
+    if (take) {
+        layout.rows.assign(std::make_move_iterator(begin), std::make_move_iterator(end));
+    } else {
+        layout.rows.assign(begin, end);
+    }
     return layout;
 }
 
@@ -131,7 +138,7 @@ Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool sepa
         --last;
     }
     if (last == 0) {
-        return {{std::move(layout)}, {}}; // no values at all: the shape says what is wrong
+        return Unchanged(std::move(layout)); // no values at all: the shape says what is wrong
     }
     // The table is the rows up from its last row of values to the text right above them (its
     // header); rows with a stray word among them belong to it, and are reported as such. What
@@ -141,10 +148,13 @@ Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool sepa
     while (first > 0 && !rows[first - 1].IsText()) {
         --first;
     }
-    Proposals proposals;
+    // Each reading's header and first row of values; the layouts are made once all are known,
+    // the last one from the layout's own rows (a large table's rows are copied only for a second
+    // reading).
+    std::vector<std::pair<std::optional<std::size_t>, std::size_t>> readings;
     auto propose = [&](std::optional<std::size_t> header, std::size_t body) {
         if (body <= last) {
-            proposals.layouts.push_back(WithHeader(layout, header, body, last, separated));
+            readings.emplace_back(header, body);
         }
     };
     // "1 2 3 4" over named rows, or a CSV's ",0,1,2": a header that numbers the columns. A row
@@ -182,6 +192,12 @@ Proposals ProposeHeaders(Layout layout, std::size_t n, TableKind kind, bool sepa
     }
     if (!textAbove || IsTitle(rows[first - 1], kind)) {
         propose(std::nullopt, first);
+    }
+    Proposals proposals;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const auto [header, body] = readings[i];
+        proposals.layouts.push_back(
+            WithHeader(layout, i + 1 == readings.size(), header, body, last, separated));
     }
     return proposals;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zenthra::tables {
@@ -16,12 +17,21 @@ namespace zenthra::tables {
 struct Token {
     // Elided: "..." where a print left columns out (pandas). Bound: a p-value printed as a bound
     // ("<.0001", "< .001"), which only rows of p-values hold.
-    enum class Kind { Number, Dash, Name, Empty, Elided, Bound };
-    Kind kind = Kind::Empty;
+    enum class Kind : std::uint8_t { Number, Dash, Name, Empty, Elided, Bound };
+
+    Token() = default;
+    Token(Kind tokenKind, std::string tokenText, double tokenValue,
+          std::int16_t tokenLastDigit = kExactValue)
+        : text(std::move(tokenText)), value(tokenValue), lastDigit(tokenLastDigit),
+          kind(tokenKind) {}
+
+    // In this order, a token takes 48 bytes: a large table holds a million of them, in each
+    // reading that differs.
     std::string text;
     double value = 0.0;
-    std::int16_t lastDigit = kExactValue; // of a number: see LastPrintedDigit
     std::uint32_t end = 0;                // see Cell::end
+    std::int16_t lastDigit = kExactValue; // of a number: see LastPrintedDigit
+    Kind kind = Kind::Empty;
 };
 
 // A line of the table: its name (the cells before the values) and its values.
@@ -75,9 +85,19 @@ struct Proposals {
     std::vector<Refusal> refusals;
 };
 
+// The layout as it was, as the only proposal. Moved in: a braced list would copy every row.
+[[nodiscard]] inline Proposals Unchanged(Layout&& layout) {
+    Proposals proposals;
+    proposals.layouts.push_back(std::move(layout));
+    return proposals;
+}
+
 // The steps from a grid to a matrix. Each proposes the readings its form allows.
 // Cells of tab-separated lines may hold several blank-separated values; a CSV cell holds one.
 [[nodiscard]] std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms);
+// The same, letting each line's cells go once its row is made (the grid keeps its lines' numbers
+// and its own flags): a large table is then never held twice.
+[[nodiscard]] std::vector<Row> RowsOf(Grid&& grid, DecimalMark mark, unsigned& forms);
 // Statistics programs' blocks: rows of correlations among rows of p-values and case counts.
 [[nodiscard]] Proposals ProposeStatistics(Layout layout);
 // A row of p-values under each row of correlations, without a name (Stata, SAS).

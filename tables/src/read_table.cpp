@@ -72,7 +72,7 @@ void Expand(std::vector<Layout>& layouts, std::vector<Attempt>& attempts, const 
     layouts = std::move(next);
 }
 
-void ReadGrid(const Grid& grid, Cutting cutting, std::size_t n, TableKind kind,
+void ReadGrid(Grid grid, Cutting cutting, std::size_t n, TableKind kind,
               const TableOptions& options, std::vector<Attempt>& attempts) {
     Attempt base;
     base.cutting = cutting;
@@ -88,7 +88,7 @@ void ReadGrid(const Grid& grid, Cutting cutting, std::size_t n, TableKind kind,
     const tables::MarkChoice& mark = std::get<tables::MarkChoice>(choice);
     Layout first;
     first.mark = mark.mark;
-    first.rows = tables::RowsOf(grid, mark.mark, first.forms);
+    first.rows = tables::RowsOf(std::move(grid), mark.mark, first.forms);
     if (mark.mark == DecimalMark::Comma) {
         first.forms |= kDecimalComma;
         first.weight += 1;
@@ -365,7 +365,7 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
     bool separatedCertain = false;
     if (const char separator = tables::SeparatorOf(text); separator != 0 || options.csv) {
         std::size_t failedLine = 0;
-        const auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',', &failedLine);
+        auto grid = tables::SeparatedGrid(text, separator == ';' ? ';' : ',', &failedLine);
         if (!grid && options.csv) {
             Attempt failed;
             failed.cutting = Cutting::Separated;
@@ -377,11 +377,12 @@ TableReading ReadTable(std::string_view text, std::size_t n, TableKind kind,
             separatedAttempts.push_back(std::move(failed));
         }
         if (grid && (options.csv || !BlankSeparatedNumbers(*grid))) {
-            ReadGrid(*grid, Cutting::Separated, n, kind, options, separatedAttempts);
+            const bool namedOrQuoted = grid->quotedCell || HeaderOfNames(*grid);
+            ReadGrid(std::move(*grid), Cutting::Separated, n, kind, options, separatedAttempts);
             const bool fits =
                 std::any_of(separatedAttempts.begin(), separatedAttempts.end(),
                             [](const Attempt& attempt) { return attempt.expectedShape; });
-            separatedCertain = (grid->quotedCell || HeaderOfNames(*grid)) && fits;
+            separatedCertain = namedOrQuoted && fits;
             for (Attempt& attempt : separatedAttempts) {
                 attempt.weight += separatedCertain || options.csv ? 3 : 0;
             }

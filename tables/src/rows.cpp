@@ -109,91 +109,112 @@ std::string RowName(const Row& row, std::size_t index) {
     return name;
 }
 
+namespace {
+
+Row RowOf(const Line& line, char separator, DecimalMark mark, unsigned& forms) {
+    std::vector<Token> tokens;
+    tokens.reserve(line.cells.size());
+    for (const Cell& cell : line.cells) {
+        if (line.separated) {
+            ReadCell(cell, mark, separator != 0, forms, tokens);
+        } else if (IsMarks(cell.text) && !tokens.empty()) {
+            forms |= kMarksDropped; // "0.59 ***": the marks apart from their number
+        } else {
+            tokens.push_back(Read(cell.text, mark, forms));
+            tokens.back().end = cell.end;
+        }
+    }
+    // "<" apart from its number ("p-value  < .001") is one bound.
+    for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
+        if (tokens[t].kind == Token::Kind::Name &&
+            tokens[t].text.size() == ComparisonLength(tokens[t].text) &&
+            tokens[t + 1].kind == Token::Kind::Number) {
+            tokens[t] = {Token::Kind::Bound, tokens[t].text + " " + tokens[t + 1].text,
+                         tokens[t + 1].value};
+            tokens.erase(tokens.begin() + static_cast<long>(t) + 1);
+        }
+    }
+    // "..." among names ("count  mean  std  ...  max") is a name left out, not a value.
+    if (std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
+            return token.kind == Token::Kind::Number || token.kind == Token::Kind::Dash;
+        })) {
+        for (Token& token : tokens) {
+            if (token.kind == Token::Kind::Elided) {
+                token.kind = Token::Kind::Name;
+            }
+        }
+    }
+    Row row;
+    row.line = line.number;
+    row.separated = line.separated;
+    row.leadingEmpty = !tokens.empty() && tokens.front().kind == Token::Kind::Empty;
+    std::size_t i = 0;
+    while (i < tokens.size() && tokens[i].kind == Token::Kind::Empty) {
+        ++i;
+    }
+    // The name: a number before a name numbers it ("1. Anxiety"), then names and the empty
+    // cells among them.
+    // "1. Anxiety" is one name, however the line is cut.
+    if (i + 1 < tokens.size() && IsOrdinal(tokens[i].text) &&
+        tokens[i + 1].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i + 1].text)) {
+        row.names.push_back(tokens[i].text + " " + tokens[i + 1].text);
+        row.nameEnds.push_back(tokens[i + 1].end);
+        i += 2;
+    }
+    for (; i < tokens.size(); ++i) {
+        if (tokens[i].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i].text)) {
+            row.names.push_back(tokens[i].text);
+            row.nameEnds.push_back(tokens[i].end);
+        } else if (tokens[i].kind != Token::Kind::Empty) {
+            break;
+        }
+    }
+    // The values; empty cells after the last value (a lower triangle's) go without saying,
+    // but not between two values.
+    std::size_t last = tokens.size();
+    while (last > i && tokens[last - 1].kind == Token::Kind::Empty) {
+        --last;
+    }
+    row.values.reserve(last - i);
+    for (; i < last; ++i) {
+        if (tokens[i].kind == Token::Kind::Number || tokens[i].kind == Token::Kind::Dash ||
+            tokens[i].kind == Token::Kind::Elided || tokens[i].kind == Token::Kind::Bound) {
+            row.values.push_back(std::move(tokens[i]));
+            continue;
+        }
+        if (row.strayPlace == 0) {
+            row.stray = tokens[i].text; // empty for an empty cell
+            row.strayPlace = row.values.size() + 1;
+            row.strayEnds = i + 1 == last;
+            row.prose =
+                !row.names.empty() &&
+                std::count_if(tokens.begin() + static_cast<long>(i),
+                              tokens.begin() + static_cast<long>(last), [](const Token& token) {
+                                  return token.kind == Token::Kind::Name &&
+                                         !LooksLikeANumber(token.text);
+                              }) >= 2;
+        }
+    }
+    return row;
+}
+
+} // namespace
+
 std::vector<Row> RowsOf(const Grid& grid, DecimalMark mark, unsigned& forms) {
     std::vector<Row> rows;
+    rows.reserve(grid.lines.size());
     for (const Line& line : grid.lines) {
-        std::vector<Token> tokens;
-        for (const Cell& cell : line.cells) {
-            if (line.separated) {
-                ReadCell(cell, mark, grid.separator != 0, forms, tokens);
-            } else if (IsMarks(cell.text) && !tokens.empty()) {
-                forms |= kMarksDropped; // "0.59 ***": the marks apart from their number
-            } else {
-                tokens.push_back(Read(cell.text, mark, forms));
-                tokens.back().end = cell.end;
-            }
-        }
-        // "<" apart from its number ("p-value  < .001") is one bound.
-        for (std::size_t t = 0; t + 1 < tokens.size(); ++t) {
-            if (tokens[t].kind == Token::Kind::Name &&
-                tokens[t].text.size() == ComparisonLength(tokens[t].text) &&
-                tokens[t + 1].kind == Token::Kind::Number) {
-                tokens[t] = {Token::Kind::Bound, tokens[t].text + " " + tokens[t + 1].text,
-                             tokens[t + 1].value};
-                tokens.erase(tokens.begin() + static_cast<long>(t) + 1);
-            }
-        }
-        // "..." among names ("count  mean  std  ...  max") is a name left out, not a value.
-        if (std::none_of(tokens.begin(), tokens.end(), [](const Token& token) {
-                return token.kind == Token::Kind::Number || token.kind == Token::Kind::Dash;
-            })) {
-            for (Token& token : tokens) {
-                if (token.kind == Token::Kind::Elided) {
-                    token.kind = Token::Kind::Name;
-                }
-            }
-        }
-        Row row;
-        row.line = line.number;
-        row.separated = line.separated;
-        row.leadingEmpty = !tokens.empty() && tokens.front().kind == Token::Kind::Empty;
-        std::size_t i = 0;
-        while (i < tokens.size() && tokens[i].kind == Token::Kind::Empty) {
-            ++i;
-        }
-        // The name: a number before a name numbers it ("1. Anxiety"), then names and the empty
-        // cells among them.
-        // "1. Anxiety" is one name, however the line is cut.
-        if (i + 1 < tokens.size() && IsOrdinal(tokens[i].text) &&
-            tokens[i + 1].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i + 1].text)) {
-            row.names.push_back(tokens[i].text + " " + tokens[i + 1].text);
-            row.nameEnds.push_back(tokens[i + 1].end);
-            i += 2;
-        }
-        for (; i < tokens.size(); ++i) {
-            if (tokens[i].kind == Token::Kind::Name && !LooksLikeANumber(tokens[i].text)) {
-                row.names.push_back(tokens[i].text);
-                row.nameEnds.push_back(tokens[i].end);
-            } else if (tokens[i].kind != Token::Kind::Empty) {
-                break;
-            }
-        }
-        // The values; empty cells after the last value (a lower triangle's) go without saying,
-        // but not between two values.
-        std::size_t last = tokens.size();
-        while (last > i && tokens[last - 1].kind == Token::Kind::Empty) {
-            --last;
-        }
-        for (; i < last; ++i) {
-            if (tokens[i].kind == Token::Kind::Number || tokens[i].kind == Token::Kind::Dash ||
-                tokens[i].kind == Token::Kind::Elided || tokens[i].kind == Token::Kind::Bound) {
-                row.values.push_back(std::move(tokens[i]));
-                continue;
-            }
-            if (row.strayPlace == 0) {
-                row.stray = tokens[i].text; // empty for an empty cell
-                row.strayPlace = row.values.size() + 1;
-                row.strayEnds = i + 1 == last;
-                row.prose =
-                    !row.names.empty() &&
-                    std::count_if(tokens.begin() + static_cast<long>(i),
-                                  tokens.begin() + static_cast<long>(last), [](const Token& token) {
-                                      return token.kind == Token::Kind::Name &&
-                                             !LooksLikeANumber(token.text);
-                                  }) >= 2;
-            }
-        }
-        rows.push_back(std::move(row));
+        rows.push_back(RowOf(line, grid.separator, mark, forms));
+    }
+    return rows;
+}
+
+std::vector<Row> RowsOf(Grid&& grid, DecimalMark mark, unsigned& forms) {
+    std::vector<Row> rows;
+    rows.reserve(grid.lines.size());
+    for (Line& line : grid.lines) {
+        rows.push_back(RowOf(line, grid.separator, mark, forms));
+        std::vector<Cell>().swap(line.cells); // its tokens hold it now
     }
     return rows;
 }

@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <variant>
 
 namespace zenthra::tables {
 
 namespace {
 
-using Values = std::vector<std::vector<Token>>;
+// Each row's values, seen in the layout where they stand: a large table's tokens are not copied.
+using Values = std::vector<std::span<const Token>>;
 
 // The number as the text wrote it ("1,00", "2."), not as it was read.
 Refusal DiagonalRefusal(std::size_t row, const std::string& written) {

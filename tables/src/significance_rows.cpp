@@ -34,12 +34,12 @@ Proposals ProposeSignificanceRows(Layout layout) {
         if (above.names.empty() || above.values.empty() ||
             row.values.size() > above.values.size() ||
             !std::all_of(row.values.begin(), row.values.end(), IsProbability)) {
-            return {{std::move(layout)}, {}};
+            return Unchanged(std::move(layout));
         }
         ++found;
     }
     if (found < 2) {
-        return {{std::move(layout)}, {}};
+        return Unchanged(std::move(layout));
     }
     Layout read = layout;
     std::vector<Row> kept;

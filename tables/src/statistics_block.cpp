@@ -100,7 +100,7 @@ Proposals ProposeStatistics(Layout layout) {
         others = others || EndingPhrase(label, kOtherRows) > 1;
     }
     if (!correlations || !others) {
-        return {{std::move(layout)}, {}};
+        return Unchanged(std::move(layout));
     }
     Proposals proposals;
     proposals.layouts.push_back(layout); // the rows as they are, should they be a matrix's own

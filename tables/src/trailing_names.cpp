@@ -18,7 +18,7 @@ Proposals ProposeTrailingNames(Layout layout) {
         return row.strayPlace == row.values.size() + 1 && row.strayEnds && !row.stray.empty();
     });
     if (!every || rowsOfValues < 2) {
-        return {{std::move(layout)}, {}};
+        return Unchanged(std::move(layout));
     }
     Proposals proposals;
     proposals.layouts.push_back(layout);
