@@ -341,6 +341,16 @@ TEST_F(CliTest, HelpExplainsBothSubcommandsAndVersionNamesTheRelease) {
     EXPECT_NE(subcommandHelp.out.find("--sd-out"), std::string::npos);
     const Outcome otherHelp = Run({"corr2cov", "--help"});
     EXPECT_EQ(otherHelp.out.find("--sd-out"), std::string::npos) << "cov2corr's option only";
+    // A second subcommand is a usage error, as any stray argument is.
+    const std::string corr = File("corr.txt", "1 .5\n.5 1\n");
+    const std::string sd = File("sd.txt", "2\n3\n");
+    for (const char* stray : {"cov2corr", "check", "extra"}) {
+        const Outcome second = Run({"corr2cov", "--corr", corr, "--sd", sd, stray});
+        EXPECT_EQ(second.code, kExitFailure) << stray;
+        EXPECT_EQ(second.err, "zenthra-cli: The following argument was not expected: " +
+                                  std::string(stray) + " (see \"zenthra-cli --help\")" + kEol);
+        EXPECT_EQ(second.out, "");
+    }
 
     const Outcome version = Run({"--version"});
     EXPECT_EQ(version.code, kExitSuccess);
