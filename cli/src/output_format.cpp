@@ -9,6 +9,7 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ostream>
 
@@ -79,8 +80,24 @@ std::string Table(std::size_t rows, std::size_t columns, const std::vector<std::
 } // namespace
 
 void WriteText(std::ostream& stream, std::string_view text) {
-    // Line by line, each kind of line end searched for once over the whole text (a result is
-    // hundreds of kilobytes): the last CR and LF found stand until they are passed.
+    // The line ends become the platform's on the way through a buffer on the stack: a result of
+    // hundreds of kilobytes leaves in a few large writes, without a second copy on the heap.
+    std::array<char, 16 * 1024> buffer; // filled before it is written
+    std::size_t used = 0;
+    const auto put = [&](std::string_view piece) {
+        while (!piece.empty()) {
+            if (used == buffer.size()) {
+                stream.write(buffer.data(), static_cast<std::streamsize>(used));
+                used = 0;
+            }
+            const std::size_t count = std::min(piece.size(), buffer.size() - used);
+            std::copy_n(piece.data(), count, buffer.data() + used);
+            used += count;
+            piece.remove_prefix(count);
+        }
+    };
+    // Each kind of line end is searched for once over the whole text: the last CR and LF found
+    // stand until they are passed.
     const auto find = [text](std::size_t from, char c) {
         const std::size_t at = text.find(c, from);
         return at == std::string_view::npos ? text.size() : at;
@@ -92,18 +109,16 @@ void WriteText(std::ostream& stream, std::string_view text) {
         nextCr = nextCr < at ? find(at, '\r') : nextCr;
         nextLf = nextLf < at ? find(at, '\n') : nextLf;
         const std::size_t end = std::min(nextCr, nextLf);
-        stream.write(text.data() + at, static_cast<std::streamsize>(end - at));
+        put(text.substr(at, end - at));
         if (end == text.size()) {
-            return;
+            break;
         }
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        if (text[end] == '\n' || crLf) {
-            stream << kPlatformLineEnd;
-        } else {
-            stream.put('\r'); // a lone CR is no line end of ours
-        }
+        // A lone CR is no line end of ours, and stays.
+        put(text[end] == '\n' || crLf ? std::string_view(kPlatformLineEnd) : "\r");
         at = end + (crLf ? 2 : 1);
     }
+    stream.write(buffer.data(), static_cast<std::streamsize>(used));
 }
 
 SplitResult SplitWarning(std::string_view resultText) {

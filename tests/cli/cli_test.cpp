@@ -555,6 +555,17 @@ TEST(WriteText, GivesEveryLineEndThePlatformsAndKeepsALoneCarriageReturn) {
     std::ostringstream empty;
     zenthra::cli::WriteText(empty, "");
     EXPECT_EQ(empty.str(), "");
+    // A text of many kilobytes, whose line ends fall at every offset of the writes.
+    std::string large;
+    std::string expected;
+    for (int line = 0; line < 5000; ++line) {
+        const std::string cells(static_cast<std::size_t>(line % 13), 'x');
+        large += cells + (line % 7 == 0 ? "\r" : "") + "\r\n";
+        expected += cells + (line % 7 == 0 ? "\r" : "") + kEol;
+    }
+    std::ostringstream written;
+    zenthra::cli::WriteText(written, large);
+    EXPECT_EQ(written.str(), expected);
 }
 
 } // namespace
