@@ -9,8 +9,8 @@
 #include <zenthra/table.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
+#include <memory>
 #include <ostream>
 
 namespace zenthra::cli {
@@ -80,18 +80,21 @@ std::string Table(std::size_t rows, std::size_t columns, const std::vector<std::
 } // namespace
 
 void WriteText(std::ostream& stream, std::string_view text) {
-    // The line ends become the platform's on the way through a buffer on the stack: a result of
-    // hundreds of kilobytes leaves in a few large writes, without a second copy on the heap.
-    std::array<char, 16 * 1024> buffer; // filled before it is written
+    // The line ends become the platform's on the way through a buffer of at most 16 KB: a result
+    // of hundreds of kilobytes leaves in a few large writes, without a second copy of it. The
+    // buffer comes from the heap, which has memory freed by the conversion to give, where a new
+    // stretch of the stack would take fresh pages.
+    const std::size_t size = std::min<std::size_t>(text.size() + 2, 16 * 1024);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
     std::size_t used = 0;
     const auto put = [&](std::string_view piece) {
         while (!piece.empty()) {
-            if (used == buffer.size()) {
-                stream.write(buffer.data(), static_cast<std::streamsize>(used));
+            if (used == size) {
+                stream.write(buffer.get(), static_cast<std::streamsize>(used));
                 used = 0;
             }
-            const std::size_t count = std::min(piece.size(), buffer.size() - used);
-            std::copy_n(piece.data(), count, buffer.data() + used);
+            const std::size_t count = std::min(piece.size(), size - used);
+            std::copy_n(piece.data(), count, buffer.get() + used);
             used += count;
             piece.remove_prefix(count);
         }
@@ -118,7 +121,7 @@ void WriteText(std::ostream& stream, std::string_view text) {
         put(text[end] == '\n' || crLf ? std::string_view(kPlatformLineEnd) : "\r");
         at = end + (crLf ? 2 : 1);
     }
-    stream.write(buffer.data(), static_cast<std::streamsize>(used));
+    stream.write(buffer.get(), static_cast<std::streamsize>(used));
 }
 
 SplitResult SplitWarning(std::string_view resultText) {
