@@ -1,5 +1,7 @@
 #include "zenthra/validity.h"
 
+#include "correlations.h"
+
 #include <zenthra/number_text.h>
 #include <zenthra/reader.h>
 
@@ -208,7 +210,7 @@ void CheckDefinite(std::span<const double> values, std::size_t n, InputText inpu
                    std::vector<Finding>& findings) {
     const bool covariance = input == InputText::Covariance;
     const Spectrum spectrum =
-        covariance ? SpectrumOf(CorrelationsOf(values, n), n, true) : SpectrumOf(values, n, true);
+        covariance ? CorrelationSpectrumOf(values, n, true) : SpectrumOf(values, n, true);
     if (spectrum.definiteness == Definiteness::PositiveDefinite) {
         return;
     }
@@ -473,21 +475,11 @@ std::vector<double> SymmetricMeans(std::span<const double> values, std::size_t n
 }
 
 std::vector<double> CorrelationsOf(std::span<const double> values, std::size_t n) {
-    std::vector<double> scale(n, 1.0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double variance = At(values, n, i, i);
-        if (variance > 0.0) {
-            scale[i] = 1.0 / std::sqrt(variance);
-        }
-    }
+    const std::vector<double> scale = detail::CorrelationScales(values, n);
     std::vector<double> correlations(values.size());
     for (std::size_t row = 0; row < n; ++row) {
         for (std::size_t column = 0; column < n; ++column) {
-            // The scales multiplied first, so that (i, j) and (j, i) stay exactly as symmetric as
-            // they were.
-            const double value = At(values, n, row, column);
-            correlations[row * n + column] =
-                row == column && value > 0.0 ? 1.0 : value * (scale[row] * scale[column]);
+            correlations[row * n + column] = detail::CorrelationAt(values, n, scale, row, column);
         }
     }
     return correlations;

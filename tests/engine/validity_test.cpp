@@ -271,6 +271,24 @@ TEST(Spectrum, GivesTheExtremeEigenvaluesAndTheDefiniteness) {
               Definiteness::PositiveDefinite);
 }
 
+// The correlations' spectrum made without a copy of them is theirs, whatever the covariance is:
+// definite, semidefinite, indefinite, with a zero or negative variance, slightly asymmetric.
+TEST(Spectrum, OfACovariancesCorrelationsIsThatOfItsCorrelationMatrix) {
+    for (const char* text : {"4 2 1\n2 9 3\n1 3 16", "4 6\n6 9", "4 7\n7 9", "0 0\n0 9",
+                             "-1 0.5\n0.5 4", "4 2.0001\n1.9999 9", "1e-300 0\n0 1e300"}) {
+        const std::vector<double> values = Values(text);
+        const auto n = static_cast<std::size_t>(std::lround(std::sqrt(values.size())));
+        for (const bool onlyDefiniteness : {true, false}) {
+            const Spectrum direct = CorrelationSpectrumOf(values, n, onlyDefiniteness);
+            const Spectrum copied = SpectrumOf(CorrelationsOf(values, n), n, onlyDefiniteness);
+            EXPECT_EQ(direct.definiteness, copied.definiteness) << text;
+            EXPECT_EQ(direct.smallest, copied.smallest) << text;
+            EXPECT_EQ(direct.largest, copied.largest) << text;
+            EXPECT_EQ(direct.condition, copied.condition) << text;
+        }
+    }
+}
+
 TEST(ConversionFindings, ConvertAsBeforeAndSayWhatIsWrong) {
     // The diagonal of standard deviations scales each variance: 4 x 2 x 4 = 64 where 16 was meant.
     const ConversionOutcome outcome = RunConversion(

@@ -134,6 +134,11 @@ struct Finding {
 [[nodiscard]] Spectrum SpectrumOf(std::span<const double> values, std::size_t n,
                                   bool onlyDefiniteness = false);
 
+// SpectrumOf(CorrelationsOf(values, n), n, onlyDefiniteness), without the correlations held
+// beside the working copy that a Cholesky factorisation takes.
+[[nodiscard]] Spectrum CorrelationSpectrumOf(std::span<const double> values, std::size_t n,
+                                             bool onlyDefiniteness = false);
+
 // The eigenvalues of a finite matrix's symmetric part, largest first.
 [[nodiscard]] std::vector<double> Eigenvalues(std::span<const double> values, std::size_t n);
 
