@@ -73,6 +73,12 @@ std::size_t Characters(std::string_view text) {
     }));
 }
 
+// Room for a line's cells, from the line before: a table's lines hold alike, and a triangle's one
+// more each. Grown by doubling instead, a large table's cells would take up to twice their room.
+std::size_t RoomFor(std::size_t cellsBefore) {
+    return cellsBefore + cellsBefore / 8 + 2;
+}
+
 bool HasDigit(const Cell& cell) {
     return cell.text.find_first_of("0123456789") != std::string::npos;
 }
@@ -159,7 +165,7 @@ Grid BlankGrid(std::string_view text, bool tabsAsCells) {
         }
         Line line;
         line.number = number;
-        line.cells.reserve(cellsBefore); // a table's lines hold alike
+        line.cells.reserve(RoomFor(cellsBefore));
         std::size_t inner = 0;
         const std::string_view unframed = Unframed(lineText, inner);
         // A box table (a rule between every two cells) is cut at its rules, like a spreadsheet's
@@ -234,7 +240,7 @@ std::optional<Grid> SeparatedGrid(std::string_view text, char separator, std::si
         line = Line{};
         line.separated = true;
         line.number = ++number;
-        line.cells.reserve(cells); // a table's lines hold alike
+        line.cells.reserve(RoomFor(cells));
     };
     while (i <= text.size()) {
         // One cell, from i to its separator or line end.
