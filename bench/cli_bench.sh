@@ -28,7 +28,12 @@ hyperfine -N --warmup 20 --runs 200 \
   "$bin/floor_process $work/corr.txt $work/sd.txt" \
   "$cli corr2cov --corr $work/corr.txt --sd $work/sd.txt" \
   "$cli cov2corr --cov $work/cov.txt"
+# The same commands in turns, round by round: on a shared machine whose speed drifts, the ratios
+# of these medians are the figures to compare.
+"$bin/interleaved" 500 -- "$bin/floor_process" "$work/corr.txt" "$work/sd.txt" \
+  -- "$cli" corr2cov --corr "$work/corr.txt" --sd "$work/sd.txt" \
+  -- "$cli" cov2corr --cov "$work/cov.txt"
 for command in "$bin/floor_process $work/corr.txt $work/sd.txt" \
-  "$cli corr2cov --corr $work/corr.txt --sd $work/sd.txt"; do
+  "$cli corr2cov --corr $work/corr.txt --sd $work/sd.txt" "$cli cov2corr --cov $work/cov.txt"; do
   echo "peak memory $(/usr/bin/time -f %M $command 2>&1 >/dev/null | tail -1) KiB: ${command#"$bin/"}"
 done
