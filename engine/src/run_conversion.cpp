@@ -317,7 +317,10 @@ InputMatrix ReadRequestInput(const ConversionRequest& request, InputText input, 
 InputMatrix ReadBeside(const ConversionRequest& request, InputText input, std::int64_t n,
                        InputMatrix& first, InputText firstInput) {
     InputMatrix read = ReadRequestInput(request, input, n, &first);
-    if (first.shownMark && read.shownMark && *first.shownMark != *read.shownMark) {
+    const auto refuseTwoMarks = [&] {
+        if (!first.shownMark || !read.shownMark || *first.shownMark == *read.shownMark) {
+            return;
+        }
         const auto mark = [](DecimalMark shown) {
             return shown == DecimalMark::Point ? "a decimal point" : "a decimal comma";
         };
@@ -328,9 +331,13 @@ InputMatrix ReadBeside(const ConversionRequest& request, InputText input, std::i
             MatrixError("\"" + read.shownBy + "\" is written with " + mark(*read.shownMark) +
                         ", but the " + other + " writes \"" + first.shownBy + "\" with " +
                         mark(*first.shownMark) + ". Write the numbers of both the same way."));
-    }
+    };
+    refuseTwoMarks();
     if (!first.shownMark && read.shownMark && *read.shownMark != request.decimalMark) {
+        // The first text was read as plain numbers, which does not tell which mark it shows:
+        // read again beside this one, it may show the other.
         first = ReadRequestInput(request, firstInput, n, &read);
+        refuseTwoMarks();
     }
     return read;
 }

@@ -254,6 +254,7 @@ TEST(OneDecimalMarkPerCall, TheTextThatShowsItsMarkDecidesForTheOther) {
     const char* pointCorr = "1.000 0.452 0.300\n0.452 1.000 0.200\n0.300 0.200 1.000\n";
     const char* commaCorr = "1,000 0,452 0,300\n0,452 1,000 0,200\n0,300 0,200 1,000\n";
     const char* neutralCorr = "1 0 0\n0 1 0\n0 0 1\n";
+    const char* plainCorr = "1 0.45 0.3\n0.45 1 0.2\n0.3 0.2 1\n";
     for (const Case& c : {
              // Polish system, correlations with a point: 11.324 is eleven, not eleven thousand.
              Case{"point beside, comma system", pointCorr, "11.324\n1.313\n187.792\n",
@@ -266,6 +267,17 @@ TEST(OneDecimalMarkPerCall, TheTextThatShowsItsMarkDecidesForTheOther) {
              Case{"two marks", pointCorr, "11,5\n1,313\n187,792\n", DecimalMark::Point, "",
                   "\"11,5\" is written with a decimal comma, but the correlation matrix writes "
                   "\"0.452\" with a decimal point"},
+             // Correlations that read as plain numbers show their mark all the same.
+             Case{"two marks, plain correlations", plainCorr, "11,5\n1,313\n187,792\n",
+                  DecimalMark::Point, "",
+                  "\"11,5\" is written with a decimal comma, but the correlation matrix writes "
+                  "\"0.45\" with a decimal point"},
+             Case{"two marks, plain correlations, comma system", plainCorr,
+                  "11,5\n1,313\n187,792\n", DecimalMark::Comma, "",
+                  "\"11,5\" is written with a decimal comma, but the correlation matrix writes "
+                  "\"0.45\" with a decimal point"},
+             Case{"plain correlations, point deviations", plainCorr, "11.5\n1.313\n187.792\n",
+                  DecimalMark::Point, "132.2500", ""},
          }) {
         ConversionRequest request = Request(1, "3", c.corr, "", c.sd);
         request.decimalMark = c.system;
