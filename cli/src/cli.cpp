@@ -369,24 +369,24 @@ constexpr std::array<SubcommandSetUp, 4> kSubcommands = {{{"corr2cov", AddCorr2c
                                                           {"check", AddCheck},
                                                           {"nearest", AddNearest}}};
 
+// The subcommand an argument names, or nullptr.
+const SubcommandSetUp* Named(std::string_view arg) {
+    const auto* found = std::find_if(kSubcommands.begin(), kSubcommands.end(),
+                                     [&](const SubcommandSetUp& set) { return arg == set.name; });
+    return found == kSubcommands.end() ? nullptr : found;
+}
+
 // The subcommand that the first argument names, when no other argument names one too: then only
 // it is set up, since setting up all four costs a tenth of a whole conversion's instructions. Any
 // other command line (help, no subcommand, a second subcommand's name) gets them all, so that
 // CLI11 answers it as always.
 const SubcommandSetUp* OnlySubcommand(const std::vector<std::string>& args) {
-    const auto named = [&](const std::string& arg) {
-        return std::find_if(kSubcommands.begin(), kSubcommands.end(),
-                            [&](const SubcommandSetUp& set) { return arg == set.name; });
-    };
-    if (args.size() < 2 || named(args[1]) == kSubcommands.end()) {
+    if (args.size() < 2 || std::any_of(args.begin() + 2, args.end(), [](const std::string& arg) {
+            return Named(arg) != nullptr;
+        })) {
         return nullptr;
     }
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        if (named(args[i]) != kSubcommands.end()) {
-            return nullptr;
-        }
-    }
-    return &*named(args[1]);
+    return Named(args[1]);
 }
 
 // Parses the arguments. An exit code when that is all (help, version, a usage error).
@@ -418,8 +418,7 @@ std::optional<int> ParseArguments(const std::vector<std::string>& args, std::ost
     };
 
     // CLI11 would only say that a subcommand is required.
-    if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && args[1] != "corr2cov" &&
-        args[1] != "cov2corr" && args[1] != "check" && args[1] != "nearest") {
+    if (args.size() > 1 && !args[1].empty() && args[1][0] != '-' && Named(args[1]) == nullptr) {
         return Fail(err, "\"" + args[1] +
                              "\" is not a subcommand; use corr2cov, cov2corr, check or nearest "
                              "(see \"" +

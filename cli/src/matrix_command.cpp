@@ -206,7 +206,7 @@ bool Report(std::ostream& out, const MatrixCommand& command, const ReadInputs& r
                                                    "standard deviations (whatever the units)"));
         }
         const Spectrum spectrum =
-            correlation ? SpectrumOf(values, n) : SpectrumOf(CorrelationsOf(values, n), n);
+            correlation ? SpectrumOf(values, n) : CorrelationSpectrumOf(values, n);
         lines.push_back(Line("smallest eigenvalue", ShownApproximately(spectrum.smallest)));
         lines.push_back(Line("largest eigenvalue", ShownApproximately(spectrum.largest)));
         lines.push_back(Line("condition number", std::isinf(spectrum.condition)

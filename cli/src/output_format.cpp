@@ -84,7 +84,7 @@ void WriteText(std::ostream& stream, std::string_view text) {
     // of hundreds of kilobytes leaves in a few large writes, without a second copy of it. The
     // buffer comes from the heap, which has memory freed by the conversion to give, where a new
     // stretch of the stack would take fresh pages.
-    const std::size_t size = std::min<std::size_t>(text.size() + 2, 16 * 1024);
+    const std::size_t size = std::clamp<std::size_t>(text.size(), 1, 16 * 1024); // never 0
     const auto buffer = std::make_unique_for_overwrite<char[]>(size);
     std::size_t used = 0;
     const auto put = [&](std::string_view piece) {
