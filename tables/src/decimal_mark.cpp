@@ -184,14 +184,15 @@ std::variant<MarkChoice, Refusal> ChooseMark(const Grid& grid, const TableOption
         return shownByLayout(DecimalMark::Comma, "as values separated by ';' write numbers");
     }
     if (options.callMark) {
-        if (*options.callMark == DecimalMark::Point) {
+        if (*options.callMark == DecimalMark::Point && options.systemMark == DecimalMark::Point) {
             return MarkChoice{DecimalMark::Point, {}, std::nullopt, {}}; // the plain reading
         }
-        return either(DecimalMark::Comma,
+        // Against the system's mark, or a comma: the note says which text decided.
+        return either(*options.callMark,
                       options.callMarkShownBy.empty()
                           ? std::string("as the numbers given with it are written")
-                          : "as \"" + options.callMarkShownBy +
-                                "\" beside it is written with a decimal comma");
+                          : "as \"" + options.callMarkShownBy + "\" beside it is written with " +
+                                MarkName(*options.callMark));
     }
     MarkChoice choice{options.systemMark, {}, std::nullopt, {}};
     if (choice.mark == DecimalMark::Comma) {

@@ -296,5 +296,27 @@ TEST(OneDecimalMarkPerCall, TheTextThatShowsItsMarkDecidesForTheOther) {
     }
 }
 
+// Where the other text's mark decides against the system's, the note says so: a German system,
+// correlations printed by R with points, deviations that read either way.
+TEST(OneDecimalMarkPerCall, SaysWhenTheOtherTextDecidesAgainstTheSystem) {
+    for (const DecimalMark system : {DecimalMark::Point, DecimalMark::Comma}) {
+        ConversionRequest request =
+            Request(1, "3", "1 0.452 0.3\n0.452 1 0.2\n0.3 0.2 1\n", "", "5,432\n1,313\n2,125\n");
+        request.decimalMark = system;
+        const ConversionOutcome outcome = RunConversion(request);
+        ASSERT_EQ(outcome.message, "");
+        EXPECT_EQ(outcome.resultText.substr(0, outcome.resultText.find(' ')), "29506624.000");
+        std::string notes;
+        for (const InputReading& reading : outcome.readings) {
+            notes += reading.markNote;
+        }
+        EXPECT_EQ(notes, system == DecimalMark::Comma
+                             ? "5,432 was read as 5432, as \"0.452\" beside it is written with a "
+                               "decimal point."
+                             : "")
+            << (system == DecimalMark::Comma ? "comma system" : "point system");
+    }
+}
+
 } // namespace
 } // namespace zenthra
